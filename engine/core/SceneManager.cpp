@@ -1,0 +1,167 @@
+#include "engine/core/SceneManager.h"
+
+#include <algorithm>
+
+#include "engine/core/World.h"
+#include "engine/platform/Log.h"
+
+namespace engine {
+
+SceneManager::SceneManager(World& world)
+    : world_(world), persistent_(std::make_unique<Scene>(kPersistentSceneName, -1)) {}
+
+SceneManager::~SceneManager() {
+    // Loaded scenes go before the persistent holder; later scenes first.
+    while (!loaded_.empty()) loaded_.pop_back();
+    unloading_.clear();
+    persistent_.reset();
+}
+
+void SceneManager::Register(const std::string& name, Builder builder) {
+    if (!buildIndex_.count(name)) buildIndex_[name] = static_cast<int>(buildIndex_.size());
+    builders_[name] = std::move(builder);
+}
+
+Scene* SceneManager::Build(const std::string& name, LoadSceneMode mode) {
+    if (mode == LoadSceneMode::Single) {
+        std::vector<Scene*> old;
+        for (auto& s : loaded_) old.push_back(s.get());
+        for (Scene* s : old) Unload(s);
+    }
+    loaded_.push_back(std::make_unique<Scene>(name, buildIndex_[name]));
+    Scene* scene = loaded_.back().get();
+    // Objects the builder creates without a parent land in this scene.
+    Scene* previousActive = active_;
+    active_ = scene;
+    world_.BeginBuild();
+    builders_[name](*scene);
+    world_.EndBuild();
+    if (mode == LoadSceneMode::Additive && previousActive && previousActive->isLoaded()) active_ = previousActive;
+    sceneLoaded.Raise(scene);
+    return scene;
+}
+
+Scene* SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
+    if (!builders_.count(name)) {
+        Log::Error("no scene named \"" + name + "\"");
+        return nullptr;
+    }
+    return Build(name, mode);
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
+    if (!builders_.count(name)) {
+        Log::Error("no scene named \"" + name + "\"");
+        return nullptr;
+    }
+    auto op = std::make_shared<AsyncOperation>();
+    pendingLoads_.push_back({name, mode, op, 0});
+    return op;
+}
+
+void SceneManager::Unload(Scene* scene) {
+    auto it = std::find_if(loaded_.begin(), loaded_.end(), [scene](auto& p) { return p.get() == scene; });
+    if (it == loaded_.end()) return;
+    scene->loaded_ = false;
+    for (GameObject* r : scene->GetRootGameObjects()) r->Destroy();
+    unloading_.push_back(std::move(*it));
+    loaded_.erase(it);
+    if (active_ == scene) active_ = loaded_.empty() ? nullptr : loaded_.front().get();
+    sceneUnloaded.Raise(scene);
+}
+
+bool SceneManager::UnloadScene(Scene* scene) {
+    if (!scene || scene == persistent_.get()) return false;
+    if (loaded_.size() <= 1) {
+        Log::Warning("refusing to unload the last loaded scene \"" + scene->name() + "\"");
+        return false;
+    }
+    auto it = std::find_if(loaded_.begin(), loaded_.end(), [scene](auto& p) { return p.get() == scene; });
+    if (it == loaded_.end()) return false;
+    Unload(scene);
+    return true;
+}
+
+bool SceneManager::UnloadScene(const std::string& name) { return UnloadScene(GetSceneByName(name)); }
+
+std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(const std::string& name) {
+    Scene* s = GetSceneByName(name);
+    if (!s || loaded_.size() <= 1) {
+        Log::Warning("cannot unload scene \"" + name + "\"");
+        return nullptr;
+    }
+    auto op = std::make_shared<AsyncOperation>();
+    pendingUnloads_.push_back({name, op});
+    return op;
+}
+
+Scene* SceneManager::GetSceneAt(int index) const {
+    if (index < 0 || index >= static_cast<int>(loaded_.size())) return nullptr;
+    return loaded_[index].get();
+}
+
+Scene* SceneManager::GetSceneByName(const std::string& name) const {
+    for (auto& s : loaded_)
+        if (s->name() == name) return s.get();
+    return nullptr;
+}
+
+bool SceneManager::SetActiveScene(Scene* scene) {
+    for (auto& s : loaded_)
+        if (s.get() == scene) {
+            active_ = scene;
+            return true;
+        }
+    return false;
+}
+
+void SceneManager::DontDestroyOnLoad(GameObject& object) {
+    GameObject& root = object.root();
+    if (root.scene() == persistent_.get()) return;
+    std::unique_ptr<GameObject> self = root.DetachFromOwner();
+    root.SetSceneRecursive(persistent_.get());
+    persistent_->roots_.push_back(std::move(self));
+}
+
+std::vector<Scene*> SceneManager::AllScenes() const {
+    std::vector<Scene*> out;
+    for (auto& s : loaded_) out.push_back(s.get());
+    out.push_back(persistent_.get());
+    return out;
+}
+
+void SceneManager::Step() {
+    // Unloads requested last frame complete now.
+    auto unloads = std::move(pendingUnloads_);
+    pendingUnloads_.clear();
+    for (auto& u : unloads) {
+        if (Scene* s = GetSceneByName(u.name); s && loaded_.size() > 1) Unload(s);
+        u.op->progress_ = 1;
+        u.op->done_ = true;
+        u.op->completed.Raise();
+    }
+    // Loads advance in order; only the first may activate, as later ones queue behind it.
+    for (size_t i = 0; i < pendingLoads_.size(); ++i) {
+        PendingLoad& p = pendingLoads_[i];
+        if (p.framesDone < loadFrames) {
+            ++p.framesDone;
+            p.op->progress_ = 0.9f * static_cast<float>(p.framesDone) / static_cast<float>(std::max(1, loadFrames));
+            continue;
+        }
+        if (i == 0 && p.op->allowSceneActivation) {
+            PendingLoad done = std::move(p);
+            pendingLoads_.erase(pendingLoads_.begin());
+            Build(done.name, done.mode);
+            done.op->progress_ = 1;
+            done.op->done_ = true;
+            done.op->completed.Raise();
+            --i;
+        }
+    }
+}
+
+void SceneManager::CollectUnloaded() {
+    std::erase_if(unloading_, [](const std::unique_ptr<Scene>& s) { return s->roots_.empty(); });
+}
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#include "engine/core/Templates.h"
+
+#include "engine/core/World.h"
+#include "engine/platform/Log.h"
+
+namespace engine {
+
+GameObject* TemplateRegistry::Instantiate(const std::string& name, GameObject* parent) {
+    auto it = builders_.find(name);
+    if (it == builders_.end()) {
+        Log::Error("no template named \"" + name + "\"");
+        return nullptr;
+    }
+    world_.BeginBuild();
+    GameObject& root = parent ? parent->CreateChild(name) : world_.CreateObject(name);
+    it->second(root);
+    world_.EndBuild();
+    return &root;
+}
+
+GameObject* TemplateRegistry::Instantiate(const std::string& name, GameObject* parent, Vec3 position, float rotation,
+                                          bool worldSpace) {
+    auto it = builders_.find(name);
+    if (it == builders_.end()) {
+        Log::Error("no template named \"" + name + "\"");
+        return nullptr;
+    }
+    world_.BeginBuild();
+    GameObject& root = parent ? parent->CreateChild(name) : world_.CreateObject(name);
+    it->second(root);
+    if (worldSpace) {
+        root.transform().setPosition(position);
+        root.transform().setRotation(rotation);
+    } else {
+        root.transform().setLocalPosition(position);
+        root.transform().setLocalRotation(rotation);
+    }
+    world_.EndBuild();
+    return &root;
+}
+
+}  // namespace engine
