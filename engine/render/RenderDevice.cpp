@@ -1,0 +1,269 @@
+#include "engine/render/RenderDevice.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/platform/Log.h"
+
+namespace engine {
+
+namespace {
+
+RenderDevice* g_current = nullptr;
+
+uint8_t To8(float v) { return static_cast<uint8_t>(std::lround(Clamp01(v) * 255)); }
+SDL_Color ToSdl(Color c) { return {To8(c.r), To8(c.g), To8(c.b), To8(c.a)}; }
+
+// Forget textures of images freed since; done now and then rather than every frame.
+constexpr int64_t kSweepEveryFrames = 120;
+
+}  // namespace
+
+std::unique_ptr<RenderDevice> RenderDevice::CreateForWindow(SDL_Window* window) {
+    SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (!r) {
+        Log::Warning(std::string("no hardware renderer, falling back to software: ") + SDL_GetError());
+        r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!r) {
+        Log::Error(std::string("cannot create a renderer: ") + SDL_GetError());
+        return nullptr;
+    }
+    return std::unique_ptr<RenderDevice>(new RenderDevice(window, r, nullptr));
+}
+
+std::unique_ptr<RenderDevice> RenderDevice::CreateHeadless(int width, int height) {
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32,
+                                                         SDL_PIXELFORMAT_RGBA32);
+    if (!target) {
+        Log::Error(std::string("cannot create an off-screen surface: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
+    if (!r) {
+        Log::Error(std::string("cannot create the software renderer: ") + SDL_GetError());
+        SDL_FreeSurface(target);
+        return nullptr;
+    }
+    return std::unique_ptr<RenderDevice>(new RenderDevice(nullptr, r, target));
+}
+
+RenderDevice::RenderDevice(SDL_Window* window, SDL_Renderer* renderer, SDL_Surface* target)
+    : window_(window), renderer_(renderer), target_(target) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+RenderDevice::~RenderDevice() {
+    if (g_current == this) g_current = nullptr;
+    for (auto& [key, entry] : textures_) SDL_DestroyTexture(entry.second);
+    SDL_DestroyRenderer(renderer_);
+    if (target_) SDL_FreeSurface(target_);
+}
+
+RenderDevice* RenderDevice::Current() { return g_current; }
+void RenderDevice::SetCurrent(RenderDevice* device) { g_current = device; }
+
+int RenderDevice::width() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return w;
+}
+
+int RenderDevice::height() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return h;
+}
+
+void RenderDevice::BeginFrame(Color clear) {
+    if (++frames_ % kSweepEveryFrames == 0) {
+        for (auto it = textures_.begin(); it != textures_.end();) {
+            if (it->second.first.expired()) {
+                SDL_DestroyTexture(it->second.second);
+                it = textures_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    drawCalls_ = 0;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_Color c = ToSdl(clear);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+    SDL_RenderClear(renderer_);
+}
+
+void RenderDevice::Present() { SDL_RenderPresent(renderer_); }
+
+SDL_Texture* RenderDevice::TextureFor(const std::shared_ptr<SDL_Surface>& image) {
+    if (!image) return nullptr;
+    auto it = textures_.find(image.get());
+    if (it != textures_.end()) {
+        // Same address, same image: the cached texture. A freed image's address reused: rebuild.
+        if (it->second.first.lock() == image) return it->second.second;
+        SDL_DestroyTexture(it->second.second);
+        textures_.erase(it);
+    }
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, image.get());
+    if (!tex) {
+        Log::Error(std::string("cannot create a texture: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    textures_[image.get()] = {image, tex};
+    return tex;
+}
+
+void RenderDevice::ForgetTexture(const SDL_Surface* image) {
+    auto it = textures_.find(image);
+    if (it == textures_.end()) return;
+    SDL_DestroyTexture(it->second.second);
+    textures_.erase(it);
+}
+
+void RenderDevice::DrawSprite(const Sprite& sprite, const SDL_FRect& dst, double angleDeg, Color tint, bool flipX,
+                              bool flipY) {
+    if (tint.a <= 0 || dst.w <= 0 || dst.h <= 0) return;
+    SDL_Texture* tex = TextureFor(sprite.image);
+    if (!tex) return;
+    SDL_Color c = ToSdl(tint);
+    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(tex, c.a);
+    int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    SDL_RenderCopyExF(renderer_, tex, &sprite.rect, &dst, angleDeg, nullptr, static_cast<SDL_RendererFlip>(flip));
+    ++drawCalls_;
+}
+
+void RenderDevice::DrawSpriteSliced(const Sprite& sprite, const SDL_FRect& dst, Color tint, float borderScale) {
+    if (sprite.border.empty()) {
+        DrawSprite(sprite, dst, 0, tint);
+        return;
+    }
+    if (tint.a <= 0 || dst.w <= 0 || dst.h <= 0) return;
+    SDL_Texture* tex = TextureFor(sprite.image);
+    if (!tex) return;
+    const SDL_Rect& r = sprite.rect;
+    const SpriteBorder& b = sprite.border;
+    // Source columns and rows: left edge, middle, right edge (top to bottom for rows).
+    int sx[4] = {r.x, r.x + b.left, r.x + r.w - b.right, r.x + r.w};
+    int sy[4] = {r.y, r.y + b.top, r.y + r.h - b.bottom, r.y + r.h};
+    // Destination edges keep their size unless dst is too small for both.
+    float l = b.left * borderScale, rt = b.right * borderScale, t = b.top * borderScale, bt = b.bottom * borderScale;
+    if (l + rt > dst.w) {
+        float k = dst.w / (l + rt);
+        l *= k, rt *= k;
+    }
+    if (t + bt > dst.h) {
+        float k = dst.h / (t + bt);
+        t *= k, bt *= k;
+    }
+    float dx[4] = {dst.x, dst.x + l, dst.x + dst.w - rt, dst.x + dst.w};
+    float dy[4] = {dst.y, dst.y + t, dst.y + dst.h - bt, dst.y + dst.h};
+    SDL_Color c = ToSdl(tint);
+    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(tex, c.a);
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) {
+            SDL_Rect src{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
+            SDL_FRect d{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
+            if (src.w <= 0 || src.h <= 0 || d.w <= 0 || d.h <= 0) continue;
+            SDL_RenderCopyF(renderer_, tex, &src, &d);
+        }
+    ++drawCalls_;
+}
+
+void RenderDevice::DrawTriangles(const Sprite* sprite, std::span<const RenderVertex> vertices) {
+    if (vertices.size() < 3) return;
+    SDL_Texture* tex = sprite ? TextureFor(sprite->image) : nullptr;
+    if (sprite && !tex) return;
+    float u0 = 0, v0 = 0, du = 1, dv = 1;
+    if (tex) {
+        float iw = static_cast<float>(sprite->image->w), ih = static_cast<float>(sprite->image->h);
+        u0 = sprite->rect.x / iw, v0 = sprite->rect.y / ih;
+        du = sprite->rect.w / iw, dv = sprite->rect.h / ih;
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+    }
+    size_t n = vertices.size() - vertices.size() % 3;
+    scratch_.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        const RenderVertex& v = vertices[i];
+        scratch_[i] = SDL_Vertex{{v.position.x, v.position.y}, ToSdl(v.color), {u0 + v.uv.x * du, v0 + v.uv.y * dv}};
+    }
+    SDL_RenderGeometry(renderer_, tex, scratch_.data(), static_cast<int>(n), nullptr, 0);
+    ++drawCalls_;
+}
+
+void RenderDevice::FillRect(const SDL_FRect& rect, Color color) {
+    if (color.a <= 0 || rect.w <= 0 || rect.h <= 0) return;
+    SDL_Color c = ToSdl(color);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRectF(renderer_, &rect);
+    ++drawCalls_;
+}
+
+void RenderDevice::DrawLine(Vec2 a, Vec2 b, float width, Color color) {
+    if (color.a <= 0) return;
+    Vec2 d = b - a;
+    float len = d.Length();
+    if (len <= 0) return;
+    float half = std::max(width, 1.0f) / 2;
+    Vec2 n{-d.y / len * half, d.x / len * half};
+    RenderVertex q[6] = {{a + n, color, {}}, {b + n, color, {}}, {b - n, color, {}},
+                         {a + n, color, {}}, {b - n, color, {}}, {a - n, color, {}}};
+    DrawTriangles(nullptr, q);
+}
+
+void RenderDevice::FillCircle(Vec2 center, float radius, Color color) {
+    if (color.a <= 0 || radius <= 0) return;
+    int segments = std::clamp(static_cast<int>(radius * 0.75f), 12, 64);
+    std::vector<RenderVertex> fan;
+    fan.reserve(static_cast<size_t>(segments) * 3);
+    for (int i = 0; i < segments; ++i) {
+        float a0 = 2 * kPi * i / segments, a1 = 2 * kPi * (i + 1) / segments;
+        fan.push_back({center, color, {}});
+        fan.push_back({center + Vec2{std::cos(a0), std::sin(a0)} * radius, color, {}});
+        fan.push_back({center + Vec2{std::cos(a1), std::sin(a1)} * radius, color, {}});
+    }
+    DrawTriangles(nullptr, fan);
+}
+
+void RenderDevice::SetClip(std::optional<SDL_Rect> rect) {
+    SDL_RenderSetClipRect(renderer_, rect ? &*rect : nullptr);
+}
+
+std::shared_ptr<SDL_Surface> RenderDevice::ReadPixels() const {
+    int w = width(), h = height();
+    SDL_Surface* raw = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!raw) return nullptr;
+    std::shared_ptr<SDL_Surface> out(raw, SDL_FreeSurface);
+    // Drawing is batched: reading back flushes it first.
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, raw->pixels, raw->pitch) != 0) {
+        Log::Error(std::string("cannot read the frame back: ") + SDL_GetError());
+        return nullptr;
+    }
+    return out;
+}
+
+bool RenderDevice::SavePng(const std::string& path) const {
+    auto pixels = ReadPixels();
+    if (!pixels) return false;
+    // The frame is opaque: a clear never leaves holes, whatever blending did to alpha.
+    SDL_SetSurfaceBlendMode(pixels.get(), SDL_BLENDMODE_NONE);
+    SDL_LockSurface(pixels.get());
+    for (int y = 0; y < pixels->h; ++y) {
+        auto* row = static_cast<uint8_t*>(pixels->pixels) + static_cast<size_t>(y) * pixels->pitch;
+        for (int x = 0; x < pixels->w; ++x) row[x * 4 + 3] = 255;
+    }
+    SDL_UnlockSurface(pixels.get());
+    if (IMG_SavePNG(pixels.get(), path.c_str()) != 0) {
+        Log::Error("cannot write the screenshot " + path + ": " + IMG_GetError());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

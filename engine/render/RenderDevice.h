@@ -1,0 +1,80 @@
+#pragma once
+// The drawing surface of a frame: an SDL renderer on a window, or the software renderer on an
+// off-screen surface when headless. Coordinates are screen pixels, origin top-left, y down.
+#include <SDL.h>
+
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/Sprite.h"
+
+namespace engine {
+
+struct RenderVertex {
+    Vec2 position;  // screen pixels
+    Color color;
+    Vec2 uv;        // 0..1 over the sprite's region
+};
+
+class RenderDevice {
+public:
+    // A window renderer (hardware when possible, software otherwise).
+    static std::unique_ptr<RenderDevice> CreateForWindow(SDL_Window* window);
+    // An off-screen software renderer of this size.
+    static std::unique_ptr<RenderDevice> CreateHeadless(int width, int height);
+    ~RenderDevice();
+
+    static RenderDevice* Current();
+    static void SetCurrent(RenderDevice* device);
+
+    int width() const;
+    int height() const;
+    SDL_Renderer* sdl() const { return renderer_; }
+
+    void BeginFrame(Color clear);
+    void Present();
+
+    // Draws the sprite into dst (pixels), rotated by angleDeg clockwise about the centre of dst.
+    void DrawSprite(const Sprite& sprite, const SDL_FRect& dst, double angleDeg, Color tint, bool flipX = false,
+                    bool flipY = false);
+    // Nine-sliced into dst: the sprite's border edges keep their size (times borderScale, shrunk
+    // when dst is too small), the middle stretches. A sprite with no border is simply stretched.
+    void DrawSpriteSliced(const Sprite& sprite, const SDL_FRect& dst, Color tint, float borderScale = 1);
+    // Triangles textured by the sprite (nullptr: untextured), for fills and meshes.
+    void DrawTriangles(const Sprite* sprite, std::span<const RenderVertex> vertices);
+    void FillRect(const SDL_FRect& rect, Color color);
+    void DrawLine(Vec2 a, Vec2 b, float width, Color color);
+    void FillCircle(Vec2 center, float radius, Color color);
+    // Clips later drawing to rect (pixels); nullopt removes the clip.
+    void SetClip(std::optional<SDL_Rect> rect);
+
+    SDL_Texture* TextureFor(const std::shared_ptr<SDL_Surface>& image);
+    // Drops the cached texture of an image whose pixels were changed in place.
+    void ForgetTexture(const SDL_Surface* image);
+    size_t cachedTextureCount() const { return textures_.size(); }
+
+    // Draw calls since the last BeginFrame.
+    int drawCalls() const { return drawCalls_; }
+
+    // A copy of what was drawn so far (RGBA32), nullptr on failure.
+    std::shared_ptr<SDL_Surface> ReadPixels() const;
+    // Reads back what was drawn and writes it as PNG. False (with the reason logged) on failure.
+    bool SavePng(const std::string& path) const;
+
+private:
+    RenderDevice(SDL_Window* window, SDL_Renderer* renderer, SDL_Surface* target);
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* target_ = nullptr;  // headless only
+    std::unordered_map<const SDL_Surface*, std::pair<std::weak_ptr<SDL_Surface>, SDL_Texture*>> textures_;
+    std::vector<SDL_Vertex> scratch_;
+    int drawCalls_ = 0;
+    int64_t frames_ = 0;
+};
+
+}  // namespace engine

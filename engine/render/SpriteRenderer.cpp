@@ -1,0 +1,70 @@
+#include "engine/render/SpriteRenderer.h"
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/Screen.h"
+
+namespace engine {
+
+namespace {
+
+Vec2 Rotate(Vec2 v, float degrees) {
+    float r = degrees * kDeg2Rad, cs = std::cos(r), sn = std::sin(r);
+    return {v.x * cs - v.y * sn, v.x * sn + v.y * cs};
+}
+
+}  // namespace
+
+Vec2 SpriteRenderer::drawSize() const {
+    if (size) return *size;
+    return sprite ? sprite->worldSize() : Vec2{0, 0};
+}
+
+Rect SpriteRenderer::worldBounds() const {
+    const Transform& t = transform();
+    Vec3 sc = t.lossyScale();
+    Vec2 sz = drawSize();
+    float w = sz.x * std::abs(sc.x), h = sz.y * std::abs(sc.y);
+    Vec2 pivot = sprite ? sprite->pivot : Vec2{0.5f, 0.5f};
+    bool fx = flipX != (sc.x < 0), fy = flipY != (sc.y < 0);
+    float px = fx ? 1 - pivot.x : pivot.x, py = fy ? 1 - pivot.y : pivot.y;
+    Vec2 origin = t.position().xy();
+    float rot = t.rotation();
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (Vec2 corner : {Vec2{-px * w, -py * h}, Vec2{(1 - px) * w, -py * h}, Vec2{-px * w, (1 - py) * h},
+                        Vec2{(1 - px) * w, (1 - py) * h}}) {
+        Vec2 p = origin + Rotate(corner, rot);
+        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+void SpriteRenderer::Draw(RenderContext& ctx) {
+    if (!sprite || color.a <= 0) return;
+    const Transform& t = transform();
+    Vec3 sc = t.lossyScale();
+    Vec2 sz = drawSize();
+    float w = sz.x * std::abs(sc.x), h = sz.y * std::abs(sc.y);
+    if (w <= 0 || h <= 0) return;
+    bool fx = flipX != (sc.x < 0), fy = flipY != (sc.y < 0);
+    // The device rotates about the centre of dst, so find where the centre lands when the pivot
+    // sits on the position.
+    Vec2 toCentre{(0.5f - sprite->pivot.x) * w, (0.5f - sprite->pivot.y) * h};
+    if (fx) toCentre.x = -toCentre.x;
+    if (fy) toCentre.y = -toCentre.y;
+    float rot = t.rotation();
+    Vec2 centre = ctx.camera.WorldToScreenPoint(t.position().xy() + Rotate(toCentre, rot));
+    float ppu = ctx.camera.pixelsPerUnit();
+    float dw = w * ppu, dh = h * ppu;
+    float reach = 0.5f * std::sqrt(dw * dw + dh * dh);
+    if (centre.x + reach < 0 || centre.y + reach < 0 || centre.x - reach > Screen::width() ||
+        centre.y - reach > Screen::height())
+        return;
+    // World rotation is counter-clockwise; the device turns clockwise on screen.
+    ctx.device.DrawSprite(*sprite, {centre.x - dw / 2, centre.y - dh / 2, dw, dh}, -rot, color, fx, fy);
+}
+
+}  // namespace engine
