@@ -1,18 +1,61 @@
 // The game's entry point: command line, window or headless, the frame loop.
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <set>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/platform/AppServices.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/PreferenceStore.h"
+#include "engine/platform/SqlitePreferenceStore.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/RenderPipeline.h"
+#include "engine/render/Screen.h"
+#include "engine/render/SpriteAtlas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Input.h"
+#include "engine/ui/InputScript.h"
+#include "game/scenes/GameScenes.h"
 
 namespace {
+
+using engine::Vec2;
+
+// ---- scenes ----
+
+// Registers every scene the program can open and returns the one it starts with.
+std::string RegisterScenes(engine::World& world) {
+    Quorvel::RegisterGameScenes(world);
+    return Quorvel::FirstSceneName();
+}
+
+// ---- command line ----
+
+struct Options {
+    bool headless = false;
+    long frames = -1;  // -1: until quit
+    std::string dataDir;
+    std::optional<uint32_t> seed;
+    std::string screenshot;
+    std::vector<long> screenshotAt;
+    std::string inputFile;
+    int width = 540, height = 960;
+};
 
 std::string DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/quorvel";
@@ -20,74 +63,303 @@ std::string DefaultDataDir() {
     return "quorvel-data";
 }
 
+// shot.png at frame 120 -> shot-120.png (the number goes before the extension).
+std::string NumberedPath(const std::string& path, long frame) {
+    std::filesystem::path p(path);
+    std::string stem = p.stem().string() + "-" + std::to_string(frame);
+    return (p.parent_path() / (stem + p.extension().string())).string();
+}
+
+// Checks that the options make sense together; an empty string when they do.
+std::string Validate(const Options& o) {
+    if (!o.screenshotAt.empty() && o.screenshot.empty()) return "--screenshot-at needs --screenshot FILE";
+    for (long f : o.screenshotAt) {
+        if (f < 1) return "--screenshot-at frames start at 1, got " + std::to_string(f);
+        if (o.frames >= 0 && f > o.frames)
+            return "--screenshot-at " + std::to_string(f) + " is after the last frame (" + std::to_string(o.frames) + ")";
+    }
+    return {};
+}
+
+std::optional<std::vector<engine::InputScriptEvent>> LoadInputScript(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        engine::Log::Error("cannot read the input script " + path);
+        return std::nullopt;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    auto events = engine::ParseInputScript(text.str(), error);
+    if (!events) engine::Log::Error("input script " + path + ": " + error);
+    return events;
+}
+
+// ---- input ----
+
+// Script events are in UI reference units (1080 x 1920, top-left origin).
+void QueueScriptedInput(const std::vector<engine::InputScriptEvent>& events, size_t& next, int64_t frame) {
+    float sx = engine::Screen::width() / 1080.0f, sy = engine::Screen::height() / 1920.0f;
+    for (; next < events.size() && events[next].frame <= frame; ++next) {
+        const auto& e = events[next];
+        Vec2 p{e.x * sx, e.y * sy};
+        switch (e.kind) {
+            case engine::InputScriptEvent::Kind::Down: engine::Input::QueuePointerDown(p); break;
+            case engine::InputScriptEvent::Kind::Up: engine::Input::QueuePointerUp(p); break;
+            case engine::InputScriptEvent::Kind::Move: engine::Input::QueuePointerMove(p); break;
+            case engine::InputScriptEvent::Kind::Back: engine::Input::QueueBack(); break;
+        }
+    }
+}
+
+// Turns SDL's events into the engine's: one primary pointer from the mouse or the first finger,
+// the back key, typed text, and the window's state.
+class PlatformEvents {
+public:
+    PlatformEvents(engine::World& world, SDL_Window* window, engine::RenderDevice& device)
+        : world_(world), window_(window), device_(device) {}
+
+    void Pump() {
+        SDL_Event ev;
+        while (SDL_PollEvent(&ev)) Handle(ev);
+        FlushMove();
+    }
+
+private:
+    void Handle(const SDL_Event& ev) {
+        using engine::Input;
+        switch (ev.type) {
+            case SDL_QUIT: world_.RequestQuit(); break;
+            case SDL_WINDOWEVENT: Window(ev.window); break;
+            case SDL_APP_WILLENTERBACKGROUND: Pause(true); break;
+            case SDL_APP_DIDENTERFOREGROUND: Pause(false); break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
+                FlushMove();
+                if (ev.type == SDL_MOUSEBUTTONDOWN) Input::QueuePointerDown(FromWindow(ev.button.x, ev.button.y));
+                else Input::QueuePointerUp(FromWindow(ev.button.x, ev.button.y));
+                break;
+            case SDL_MOUSEMOTION:
+                if (ev.motion.which != SDL_TOUCH_MOUSEID) pendingMove_ = FromWindow(ev.motion.x, ev.motion.y);
+                break;
+            case SDL_FINGERDOWN:
+                if (fingerDown_) break;  // one finger plays; others are ignored until it lifts
+                fingerDown_ = true;
+                finger_ = ev.tfinger.fingerId;
+                FlushMove();
+                Input::QueuePointerDown(FromTouch(ev.tfinger.x, ev.tfinger.y));
+                break;
+            case SDL_FINGERMOTION:
+                if (fingerDown_ && finger_ == ev.tfinger.fingerId) pendingMove_ = FromTouch(ev.tfinger.x, ev.tfinger.y);
+                break;
+            case SDL_FINGERUP:
+                if (!fingerDown_ || finger_ != ev.tfinger.fingerId) break;
+                fingerDown_ = false;
+                FlushMove();
+                Input::QueuePointerUp(FromTouch(ev.tfinger.x, ev.tfinger.y));
+                break;
+            case SDL_KEYDOWN:
+                switch (ev.key.keysym.sym) {
+                    case SDLK_ESCAPE:
+                    case SDLK_AC_BACK: Input::QueueBack(); break;
+                    case SDLK_BACKSPACE: Input::QueueEditKey(engine::EditKey::Backspace); break;
+                    case SDLK_RETURN:
+                    case SDLK_KP_ENTER: Input::QueueEditKey(engine::EditKey::Return); break;
+                    default: break;
+                }
+                break;
+            case SDL_TEXTINPUT: Input::QueueText(ev.text.text); break;
+            default: break;
+        }
+    }
+
+    void Window(const SDL_WindowEvent& w) {
+        switch (w.event) {
+            case SDL_WINDOWEVENT_SIZE_CHANGED: engine::Screen::SetSize(device_.width(), device_.height()); break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED: world_.NotifyApplicationFocus(true); break;
+            case SDL_WINDOWEVENT_FOCUS_LOST: world_.NotifyApplicationFocus(false); break;
+            case SDL_WINDOWEVENT_MINIMIZED: Pause(true); break;
+            case SDL_WINDOWEVENT_RESTORED: Pause(false); break;
+            default: break;
+        }
+    }
+
+    void Pause(bool paused) {
+        if (paused == paused_) return;
+        paused_ = paused;
+        world_.NotifyApplicationPause(paused);
+        // A phone may end a paused app without warning: make what the game stored durable now.
+        if (paused && engine::PreferenceStore::HasCurrent()) engine::PreferenceStore::Current().Flush();
+    }
+
+    void FlushMove() {
+        if (pendingMove_) engine::Input::QueuePointerMove(*pendingMove_);
+        pendingMove_.reset();
+    }
+
+    // Mouse positions are in window points; the renderer may have more pixels (high density).
+    Vec2 FromWindow(int x, int y) const {
+        int ww = 1, wh = 1;
+        if (window_) SDL_GetWindowSize(window_, &ww, &wh);
+        return {x * static_cast<float>(device_.width()) / std::max(ww, 1),
+                y * static_cast<float>(device_.height()) / std::max(wh, 1)};
+    }
+    // Touch positions are fractions of the window.
+    Vec2 FromTouch(float x, float y) const { return {x * device_.width(), y * device_.height()}; }
+
+    engine::World& world_;
+    SDL_Window* window_;
+    engine::RenderDevice& device_;
+    std::optional<Vec2> pendingMove_;
+    SDL_FingerID finger_ = 0;
+    bool fingerDown_ = false;
+    bool paused_ = false;
+};
+
+// ---- the run ----
+
+int Run(const Options& o, SDL_Window* window, engine::RenderDevice& device,
+        const std::vector<engine::InputScriptEvent>& script) {
+    engine::World world;
+    engine::RenderPipeline pipeline;
+    pipeline.Install(world, device);
+    engine::AppServices::SetQuitHandler([&world] { world.RequestQuit(); });
+    // Scenes with an event system advance Input themselves; without one the frame still must.
+    auto advanceInput = world.onInput.Connect([] {
+        if (!engine::EventSystem::current()) engine::Input::BeginFrame();
+    });
+    PlatformEvents events(world, window, device);
+
+    // Generating everything now keeps the first frames free of hitches.
+    engine::SpriteAtlas::GenerateAll();
+    std::string first = RegisterScenes(world);
+    if (!world.scenes().LoadScene(first)) {
+        engine::Log::Error("the first scene '" + first + "' is not registered");
+        return 1;
+    }
+
+    std::set<long> shotFrames(o.screenshotAt.begin(), o.screenshotAt.end());
+    bool lastFrameShot = !o.screenshot.empty() && o.screenshotAt.empty();
+    size_t nextScripted = 0;
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+
+    while (!world.quitRequested()) {
+        int64_t frame = world.time().frameCount() + 1;
+        if (o.frames >= 0 && frame > o.frames) break;
+        events.Pump();
+        if (world.quitRequested()) break;
+        QueueScriptedInput(script, nextScripted, frame);
+        if (shotFrames.erase(frame)) pipeline.CaptureNextFrame(NumberedPath(o.screenshot, frame));
+        if (lastFrameShot && frame == o.frames) {
+            pipeline.CaptureNextFrame(o.screenshot);
+            lastFrameShot = false;
+        }
+
+        double step = 1.0 / std::max(1, world.time().targetFrameRate());
+        auto start = Clock::now();
+        if (o.headless) {
+            world.Step(step);
+        } else {
+            world.Step(std::chrono::duration<double>(start - last).count());
+            last = start;
+            // Cap at the target rate: sleep away what is left of this frame's share.
+            auto due = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(step));
+            std::this_thread::sleep_until(due);
+        }
+    }
+
+    // Quit before a set frame count (or none was set): the picture is of how the run ended.
+    if (lastFrameShot) {
+        pipeline.CaptureNextFrame(o.screenshot);
+        pipeline.Render();
+    }
+    for (long f : shotFrames) engine::Log::Warning("the run ended before frame " + std::to_string(f) + "; no screenshot");
+    world.NotifyApplicationQuit();
+    engine::AppServices::SetQuitHandler(nullptr);
+    return pipeline.failedCaptures() > 0 ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     CLI::App cli{"Quorvel: a tile-blast puzzle game"};
-    bool headless = false;
-    long frames = -1;
-    std::string dataDir = DefaultDataDir();
-    uint32_t seed = 0;
-    bool seedGiven = false;
-    cli.add_flag("--headless", headless, "Run without a window or audio device, in fixed steps");
-    cli.add_option("--frames", frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
-    cli.add_option("--data-dir", dataDir, "Where the player's saved data lives");
-    cli.add_option_function<uint32_t>("--seed", [&](uint32_t s) { seed = s; seedGiven = true; },
-                                      "Seed of the game's random generator");
+    Options o;
+    o.dataDir = DefaultDataDir();
+    cli.add_flag("--headless", o.headless, "Run without a window or audio device, in fixed steps");
+    cli.add_option("--frames", o.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
+    cli.add_option("--data-dir", o.dataDir, "Where the player's saved data lives");
+    cli.add_option_function<uint32_t>("--seed", [&](uint32_t s) { o.seed = s; }, "Seed of the game's random generator");
+    cli.add_option("--screenshot", o.screenshot, "Write the last frame (or those of --screenshot-at) as PNG");
+    cli.add_option("--screenshot-at", o.screenshotAt, "Frames to capture, e.g. 1,60,120 (FILE-<frame>.png)")
+        ->delimiter(',');
+    cli.add_option("--input", o.inputFile, "Scripted pointer input to replay")->check(CLI::ExistingFile);
+    cli.add_option("--width", o.width, "Window or frame width in pixels")->check(CLI::Range(16, 8192));
+    cli.add_option("--height", o.height, "Window or frame height in pixels")->check(CLI::Range(16, 8192));
     CLI11_PARSE(cli, argc, argv);
 
+    if (std::string why = Validate(o); !why.empty()) {
+        engine::Log::Error(why);
+        return 2;
+    }
+    std::vector<engine::InputScriptEvent> script;
+    if (!o.inputFile.empty()) {
+        auto loaded = LoadInputScript(o.inputFile);
+        if (!loaded) return 2;
+        script = std::move(*loaded);
+    }
+
     std::error_code ec;
-    std::filesystem::create_directories(dataDir, ec);
+    std::filesystem::create_directories(o.dataDir, ec);
     if (ec) {
-        engine::Log::Error("cannot create the data directory " + dataDir + ": " + ec.message());
+        engine::Log::Error("cannot create the data directory " + o.dataDir + ": " + ec.message());
         return 1;
     }
-    engine::Random::InitState(seedGiven ? seed : static_cast<uint32_t>(std::time(nullptr)));
+    auto prefs = engine::SqlitePreferenceStore::Open(std::filesystem::path(o.dataDir) / "prefs.db");
+    if (!prefs) {
+        // Starting on an empty store would overwrite the player's data at the next flush.
+        engine::Log::Error("cannot open the preference store in " + o.dataDir + "; it was left untouched");
+        return 1;
+    }
+    engine::PreferenceStore::SetCurrent(std::move(prefs));
+    engine::Random::InitState(o.seed ? *o.seed : static_cast<uint32_t>(std::time(nullptr)));
 
-    if (headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    if (o.headless) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    }
+    // Touch comes as finger events; SDL's mouse copies of them would press twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         engine::Log::Error(std::string("SDL_Init failed: ") + SDL_GetError());
         return 1;
     }
+    IMG_Init(IMG_INIT_PNG);
+
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    if (!headless) {
-        window = SDL_CreateWindow("Quorvel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960,
-                                  SDL_WINDOW_RESIZABLE);
-        if (!window) {
-            engine::Log::Error(std::string("cannot open a window: ") + SDL_GetError());
-            SDL_Quit();
-            return 1;
-        }
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    std::unique_ptr<engine::RenderDevice> device;
+    if (o.headless) {
+        device = engine::RenderDevice::CreateHeadless(o.width, o.height);
+    } else {
+        window = SDL_CreateWindow("Quorvel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window) engine::Log::Error(std::string("cannot open a window: ") + SDL_GetError());
+        else device = engine::RenderDevice::CreateForWindow(window);
+        float dpi = 0;
+        if (window && SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window), &dpi, nullptr, nullptr) == 0)
+            engine::Screen::SetDpi(dpi);
     }
 
-    {
-        engine::World world;
-        world.scenes().Register("Empty", [](engine::Scene&) {});
-        world.scenes().LoadScene("Empty");
-        auto last = std::chrono::steady_clock::now();
-        for (long frame = 0; frames < 0 || frame < frames; ++frame) {
-            SDL_Event ev;
-            while (SDL_PollEvent(&ev))
-                if (ev.type == SDL_QUIT) world.RequestQuit();
-            if (world.quitRequested()) break;
-            if (headless) {
-                world.Step(1.0 / world.time().targetFrameRate());
-            } else {
-                auto now = std::chrono::steady_clock::now();
-                world.Step(std::chrono::duration<double>(now - last).count());
-                last = now;
-                SDL_SetRenderDrawColor(renderer, 24, 28, 48, 255);
-                SDL_RenderClear(renderer);
-                SDL_RenderPresent(renderer);
-            }
-        }
-        world.NotifyApplicationQuit();
+    int status = 1;
+    if (device) {
+        engine::Screen::SetSize(device->width(), device->height());
+        status = Run(o, window, *device, script);
     }
-    if (renderer) SDL_DestroyRenderer(renderer);
+    device.reset();
     if (window) SDL_DestroyWindow(window);
+    if (!engine::PreferenceStore::Current().Flush() && status == 0) status = 1;
+    IMG_Quit();
     SDL_Quit();
-    return 0;
+    return status;
 }

@@ -1,6 +1,7 @@
 #include "engine/core/Component.h"
 
 #include "engine/core/World.h"
+#include "engine/platform/Log.h"
 #include "engine/time/DelayedCalls.h"
 #include "engine/time/Routine.h"
 
@@ -15,7 +16,8 @@ World& Component::world() const { return World::Current(); }
 void Component::setEnabled(bool e) {
     if (enabled_ == e) return;
     enabled_ = e;
-    World::Current().OnComponentEnabledChanged(*this);
+    // A constructor may set the flag before the component is attached; the wake reads it then.
+    if (owner_ && World::HasCurrent()) World::Current().OnComponentEnabledChanged(*this);
 }
 
 bool Component::isActiveAndEnabled() const {
@@ -30,7 +32,10 @@ void Component::Destroy() {
 
 RoutineId Component::StartRoutine(Routine routine) {
     // A routine cannot run on an inactive object, as it would be stopped at once anyway.
-    if (IsDestroying() || !owner_->activeInHierarchy()) return {};
+    if (IsDestroying() || !owner_->activeInHierarchy()) {
+        Log::Warning("routine not started: \"" + owner_->name() + "\" is inactive or destroyed");
+        return {};
+    }
     return World::Current().routines().Start(*this, std::move(routine));
 }
 

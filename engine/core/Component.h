@@ -43,7 +43,7 @@ public:
     void Destroy();
 
     // Step routines: run at once up to their first wait; they end with this component and when its
-    // object is deactivated.
+    // object is deactivated. On an inactive or destroyed component nothing starts (an empty id).
     RoutineId StartRoutine(Routine routine);
     void StopRoutine(RoutineId id);
     void StopAllRoutines();
@@ -75,6 +75,7 @@ private:
     bool wakePending_ = false;
     bool started_ = false;
     bool enableCalled_ = false;
+    bool tornDown_ = false;
 };
 
 }  // namespace engine

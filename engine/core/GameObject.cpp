@@ -38,6 +38,7 @@ void GameObject::SetActive(bool active) {
 GameObject& GameObject::CreateChild(std::string name) {
     auto child = std::unique_ptr<GameObject>(new GameObject(std::move(name), scene_));
     child->parent_ = this;
+    if (IsDestroying()) child->MarkDestroying();
     GameObject& ref = *child;
     children_.push_back(std::move(child));
     return ref;
@@ -56,10 +57,10 @@ void GameObject::SetSceneRecursive(Scene* s) {
     for (auto& c : children_) c->SetSceneRecursive(s);
 }
 
-void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
-    if (newParent == parent_) return;
+bool GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
+    if (newParent == parent_) return true;
     for (GameObject* g = newParent; g; g = g->parent_)
-        if (g == this) return;  // cannot become its own descendant
+        if (g == this) return false;  // cannot become its own descendant
     bool wasActive = activeInHierarchy();
     Vec3 worldPos = transform_.position();
     float worldRot = transform_.rotation();
@@ -74,14 +75,20 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
         scene_->roots_.push_back(std::move(self));
     }
     if (worldPositionStays) {
-        transform_.setPosition(worldPos);
-        transform_.setRotation(worldRot);
         Vec3 ps = newParent ? newParent->transform_.lossyScale() : Vec3::One();
         auto safe = [](float w, float p) { return p == 0 ? w : w / p; };
         transform_.setLocalScale({safe(worldScale.x, ps.x), safe(worldScale.y, ps.y), safe(worldScale.z, ps.z)});
+        transform_.setRotation(worldRot);
+        transform_.setPosition(worldPos);
     }
+    // The destroy queue frees trees by their queued root: an object leaving a doomed tree is
+    // queued itself, and one joining a doomed tree is doomed with it.
+    bool parentDoomed = newParent && newParent->IsDestroying();
+    if (parentDoomed && !IsDestroying()) MarkTreeDestroying();
+    else if (!parentDoomed && IsDestroying() && World::HasCurrent()) World::Current().QueueDestroy(*this);
     bool nowActive = activeInHierarchy();
     if (wasActive != nowActive && World::HasCurrent()) World::Current().OnActivationChanged(*this, nowActive);
+    return true;
 }
 
 int GameObject::siblingIndex() const {

@@ -36,10 +36,13 @@ public:
     void SetActive(bool active);
 
     // Creates a child at local origin. Inside a build (scene or template) its components wake when
-    // the build ends; otherwise each component wakes as it is added.
+    // the build ends; otherwise each component wakes as it is added. A child made under an object
+    // being destroyed goes with it.
     GameObject& CreateChild(std::string name);
-    // Moves this object under newParent (nullptr: the root of its scene).
-    void SetParent(GameObject* newParent, bool worldPositionStays = true);
+    // Moves this object under newParent (nullptr: the root of its scene). With worldPositionStays
+    // the world position, rotation and scale are kept (scale as far as a sheared parent allows).
+    // Moving under one's own subtree is refused (false).
+    bool SetParent(GameObject* newParent, bool worldPositionStays = true);
     int siblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsLastSibling();
@@ -75,10 +78,7 @@ public:
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) {
         if (!includeInactive && !activeInHierarchy()) return nullptr;
-        if (auto* t = GetComponent<T>()) return t;
-        for (auto& ch : children_)
-            if (auto* t = ch->GetComponentInChildren<T>(includeInactive)) return t;
-        return nullptr;
+        return FindBelow<T>(includeInactive);
     }
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) {
@@ -104,11 +104,26 @@ private:
     friend class SceneManager;
     GameObject(std::string name, Scene* scene);
 
+    // Depth-first, this object's components before its children's: a stable order.
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) {
         if (!includeInactive && !activeInHierarchy()) return;
-        for (auto* t : GetComponents<T>()) out.push_back(t);
-        for (auto& ch : children_) ch->template CollectInChildren<T>(out, includeInactive);
+        CollectBelow<T>(out, includeInactive);
+    }
+    template <class T>
+    void CollectBelow(std::vector<T*>& out, bool includeInactive) {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) out.push_back(t);
+        for (auto& ch : children_)
+            if (includeInactive || ch->activeSelf_) ch->template CollectBelow<T>(out, includeInactive);
+    }
+    template <class T>
+    T* FindBelow(bool includeInactive) {
+        if (auto* t = GetComponent<T>()) return t;
+        for (auto& ch : children_)
+            if (includeInactive || ch->activeSelf_)
+                if (auto* t = ch->template FindBelow<T>(includeInactive)) return t;
+        return nullptr;
     }
     void AttachComponent(std::unique_ptr<Component> c);
     void MarkTreeDestroying();

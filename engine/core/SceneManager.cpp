@@ -55,7 +55,8 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
         return nullptr;
     }
     auto op = std::make_shared<AsyncOperation>();
-    pendingLoads_.push_back({name, mode, op, 0});
+    if (loadFrames <= 0) op->progress_ = 0.9f;
+    pendingLoads_.push_back({name, mode, op});
     return op;
 }
 
@@ -91,7 +92,7 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(const std::string
         return nullptr;
     }
     auto op = std::make_shared<AsyncOperation>();
-    pendingUnloads_.push_back({name, op});
+    pendingUnloads_.push_back({name, op, false});
     return op;
 }
 
@@ -130,34 +131,58 @@ std::vector<Scene*> SceneManager::AllScenes() const {
     return out;
 }
 
-void SceneManager::Step() {
-    // Unloads requested last frame complete now.
-    auto unloads = std::move(pendingUnloads_);
+void SceneManager::Finish(AsyncOperation& op) {
+    op.progress_ = 1;
+    op.done_ = true;
+    op.completed.Raise();
+}
+
+void SceneManager::StepUnloads() {
+    std::vector<PendingUnload> unloads = std::move(pendingUnloads_);
     pendingUnloads_.clear();
     for (auto& u : unloads) {
-        if (Scene* s = GetSceneByName(u.name); s && loaded_.size() > 1) Unload(s);
-        u.op->progress_ = 1;
-        u.op->done_ = true;
-        u.op->completed.Raise();
-    }
-    // Loads advance in order; only the first may activate, as later ones queue behind it.
-    for (size_t i = 0; i < pendingLoads_.size(); ++i) {
-        PendingLoad& p = pendingLoads_[i];
-        if (p.framesDone < loadFrames) {
-            ++p.framesDone;
-            p.op->progress_ = 0.9f * static_cast<float>(p.framesDone) / static_cast<float>(std::max(1, loadFrames));
+        if (u.sceneTakenOut) {  // its objects were freed at the end of the last frame
+            Finish(*u.op);
             continue;
         }
-        if (i == 0 && p.op->allowSceneActivation) {
-            PendingLoad done = std::move(p);
-            pendingLoads_.erase(pendingLoads_.begin());
-            Build(done.name, done.mode);
-            done.op->progress_ = 1;
-            done.op->done_ = true;
-            done.op->completed.Raise();
-            --i;
+        Scene* s = GetSceneByName(u.name);
+        if (!s || loaded_.size() <= 1) {
+            Log::Warning("asynchronous unload of \"" + u.name + "\" skipped: " +
+                         (s ? "it is the last loaded scene" : "it is not loaded"));
+            Finish(*u.op);
+            continue;
         }
+        Unload(s);
+        u.sceneTakenOut = true;
+        pendingUnloads_.push_back(std::move(u));
     }
+}
+
+void SceneManager::StepLoads() {
+    const int frames = std::max(0, loadFrames);
+    // Loads already at 0.9 when this phase began may activate; the others move one frame on.
+    for (PendingLoad& p : pendingLoads_) {
+        if (p.framesDone >= frames) {
+            p.ready = true;
+            continue;
+        }
+        ++p.framesDone;
+        // Exactly 0.9f at the end: callers compare progress >= 0.9f.
+        p.op->progress_ = p.framesDone == frames ? 0.9f : static_cast<float>(0.9 * p.framesDone / frames);
+    }
+    // Only the first load may activate: later ones queue behind a held one. Loads asked for by the
+    // callbacks below are not ready, so they wait for a later frame.
+    while (!pendingLoads_.empty() && pendingLoads_.front().ready && pendingLoads_.front().op->allowSceneActivation) {
+        PendingLoad done = std::move(pendingLoads_.front());
+        pendingLoads_.erase(pendingLoads_.begin());
+        Build(done.name, done.mode);
+        Finish(*done.op);
+    }
+}
+
+void SceneManager::Step() {
+    StepUnloads();
+    StepLoads();
 }
 
 void SceneManager::CollectUnloaded() {

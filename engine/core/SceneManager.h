@@ -16,8 +16,11 @@ class World;
 
 enum class LoadSceneMode { Single, Additive };
 
-// Progress of an asynchronous load or unload. A held load stops at 0.9 until
-// allowSceneActivation is set; the scene is built in the frame after that.
+// Progress of an asynchronous load or unload. A load rises to 0.9 over loadFrames frames and stops
+// there while allowSceneActivation is false; the scene is built in the first scene-loading phase
+// that finds it at 0.9 and allowed, and then progress is 1 and isDone is true. An unload takes its
+// scene out in the next scene-loading phase (its objects go at the end of that frame) and is done
+// in the phase after, once they are gone.
 class AsyncOperation {
 public:
     float progress() const { return progress_; }
@@ -49,9 +52,13 @@ public:
     // activation is allowed. Unknown names give nullptr.
     std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name,
                                                    LoadSceneMode mode = LoadSceneMode::Additive);
-    // Refuses (false) to unload the last loaded scene or an unknown one.
+    // Takes the scene out now (its objects are destroyed at the end of the frame). Refuses (false)
+    // to unload the last loaded scene or an unknown one.
     bool UnloadScene(const std::string& name);
     bool UnloadScene(Scene* scene);
+    // nullptr for an unknown name or the last loaded scene. Should the scene have become the last
+    // one (or gone) by the time the unload runs, it is left as it is, with a warning, and the
+    // operation still completes.
     std::shared_ptr<AsyncOperation> UnloadSceneAsync(const std::string& name);
 
     int sceneCount() const { return static_cast<int>(loaded_.size()); }
@@ -78,18 +85,24 @@ public:
     Event<Scene*> sceneUnloaded;
 
 private:
+    friend class World;
     struct PendingLoad {
         std::string name;
         LoadSceneMode mode;
         std::shared_ptr<AsyncOperation> op;
         int framesDone = 0;
+        bool ready = false;  // at 0.9 when a scene-loading phase began
     };
     struct PendingUnload {
         std::string name;
         std::shared_ptr<AsyncOperation> op;
+        bool sceneTakenOut = false;
     };
     Scene* Build(const std::string& name, LoadSceneMode mode);
     void Unload(Scene* scene);
+    void StepUnloads();
+    void StepLoads();
+    static void Finish(AsyncOperation& op);
 
     World& world_;
     std::map<std::string, Builder> builders_;

@@ -4,6 +4,10 @@
 
 namespace engine {
 
+namespace {
+bool FlipsHandedness(Vec3 s) { return (s.x < 0) != (s.y < 0); }
+}  // namespace
+
 Transform* Transform::parent() const {
     GameObject* p = owner_.parent();
     return p ? &p->transform() : nullptr;
@@ -25,14 +29,25 @@ void Transform::setPosition(Vec3 world) {
     localPosition_ = p ? p->worldToLocal().Apply(world) : world;
 }
 
+bool Transform::mirrored() const {
+    Transform* p = parent();
+    return FlipsHandedness(localScale_) != (p && p->mirrored());
+}
+
 float Transform::rotation() const {
     Transform* p = parent();
-    return p ? p->rotation() + localRotation_ : localRotation_;
+    if (!p) return localRotation_;
+    return p->rotation() + (p->mirrored() ? -localRotation_ : localRotation_);
 }
 
 void Transform::setRotation(float worldDeg) {
     Transform* p = parent();
-    localRotation_ = p ? worldDeg - p->rotation() : worldDeg;
+    if (!p) {
+        localRotation_ = worldDeg;
+        return;
+    }
+    float turn = worldDeg - p->rotation();
+    localRotation_ = p->mirrored() ? -turn : turn;
 }
 
 Vec3 Transform::lossyScale() const {

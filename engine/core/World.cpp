@@ -12,7 +12,21 @@ namespace engine {
 
 namespace {
 World* g_current = nullptr;
+
+// Every live world, oldest first: the current one may go before the others.
+std::vector<World*>& LiveWorlds() {
+    static std::vector<World*> worlds;
+    return worlds;
 }
+
+GameObject* FindActive(GameObject& g, std::string_view name) {
+    if (!g.activeSelf() || g.IsDestroying()) return nullptr;
+    if (g.name() == name) return &g;
+    for (size_t i = 0; i < g.childCount(); ++i)
+        if (GameObject* f = FindActive(*g.child(i), name)) return f;
+    return nullptr;
+}
+}  // namespace
 
 World::World()
     : scenes_(std::make_unique<SceneManager>(*this)),
@@ -20,19 +34,23 @@ World::World()
       routines_(std::make_unique<RoutineScheduler>(time_)),
       tasks_(std::make_unique<TaskScheduler>(time_)),
       delayed_(std::make_unique<DelayedCalls>(time_)),
-      tweens_(std::make_unique<TweenManager>(time_)),
-      previous_(g_current) {
+      tweens_(std::make_unique<TweenManager>(time_)) {
+    LiveWorlds().push_back(this);
     g_current = this;
 }
 
 World::~World() {
+    g_current = this;  // the hooks below reach this world
+    TearDownEverything();
     // Tasks and routines first: their frames may hold handles into scene objects.
     tasks_.reset();
     routines_.reset();
     tweens_.reset();
     delayed_.reset();
     scenes_.reset();
-    g_current = previous_;
+    templates_.reset();
+    std::erase(LiveWorlds(), this);
+    g_current = LiveWorlds().empty() ? nullptr : LiveWorlds().back();
 }
 
 World& World::Current() { return *g_current; }
@@ -46,10 +64,8 @@ GameObject& World::CreateObject(std::string name) {
 
 GameObject* World::Find(std::string_view name) {
     for (Scene* s : scenes_->AllScenes())
-        for (GameObject* r : s->GetRootGameObjects()) {
-            if (!r->activeInHierarchy()) continue;
-            if (GameObject* g = r->FindInChildren(name); g && g->activeInHierarchy()) return g;
-        }
+        for (GameObject* r : s->GetRootGameObjects())
+            if (GameObject* g = FindActive(*r, name)) return g;
     return nullptr;
 }
 
@@ -57,6 +73,10 @@ GameObject* World::Find(std::string_view name) {
 
 void World::OnComponentAttached(Component& c) {
     behaviours_.push_back(Ref<Component>(&c));
+    if (c.owner_->IsDestroying()) {
+        c.MarkDestroying();  // added to a doomed object: it never wakes
+        return;
+    }
     if (buildDepth_ > 0) {
         c.wakePending_ = true;
         pendingWake_.push_back(Ref<Component>(&c));
@@ -66,15 +86,20 @@ void World::OnComponentAttached(Component& c) {
 }
 
 void World::EndBuild() {
-    if (buildDepth_ == 0 || --buildDepth_ > 0) return;
-    // Wakes may build more (templates instantiated in Awake); those append and wake in turn.
-    for (size_t i = 0; i < pendingWake_.size(); ++i) {
-        Component* c = pendingWake_[i].get();
+    if (buildDepth_ == 0) {
+        Log::Error("EndBuild without a matching BeginBuild");
+        return;
+    }
+    if (--buildDepth_ > 0) return;
+    // Taken out first: a build started by one of these wakes collects and wakes its own batch.
+    std::vector<Ref<Component>> batch = std::move(pendingWake_);
+    pendingWake_.clear();
+    for (auto& r : batch) {
+        Component* c = r.get();
         if (!c) continue;
         c->wakePending_ = false;
         if (!c->IsDestroying()) WakeComponent(*c);
     }
-    pendingWake_.clear();
 }
 
 void World::WakeComponent(Component& c) {
@@ -98,42 +123,47 @@ void World::DisableComponent(Component& c) {
 }
 
 void World::OnComponentEnabledChanged(Component& c) {
-    if (c.wakePending_ || !c.owner_->activeInHierarchy()) return;
+    if (c.wakePending_ || c.IsDestroying() || !c.owner_->activeInHierarchy()) return;
     if (c.enabled_) {
         if (!c.awoken_) {
             c.awoken_ = true;
             c.Awake();
         }
-        if (!c.enableCalled_) EnableComponent(c);
+        if (c.enabled_ && !c.enableCalled_ && c.owner_->activeInHierarchy()) EnableComponent(c);
     } else if (c.enableCalled_) {
         DisableComponent(c);
     }
 }
 
 void World::OnActivationChanged(GameObject& go, bool nowActive) {
-    // Only the part of the subtree whose own flags allow it changes state.
+    // Only the part of the subtree whose own flags allow it changes state; a hook that flips the
+    // object back ends this pass, as its own SetActive ran the opposite one.
     if (!go.activeSelf_ && nowActive) return;
     std::vector<Ref<Component>> comps;
+    comps.reserve(go.components_.size());
     for (auto& c : go.components_) comps.push_back(Ref<Component>(c.get()));
     for (auto& r : comps) {
+        if (go.activeInHierarchy() != nowActive) return;
         Component* c = r.get();
         if (!c || c->wakePending_ || c->IsDestroying()) continue;
         if (nowActive) {
-            if (!go.activeInHierarchy()) break;  // a hook turned it off again
             if (!c->awoken_) {
                 c->awoken_ = true;
                 c->Awake();
             }
-            if (c->enabled_ && !c->enableCalled_ && go.activeInHierarchy()) EnableComponent(*c);
+            if (c->enabled_ && !c->enableCalled_ && go.activeInHierarchy() && !c->IsDestroying()) EnableComponent(*c);
         } else {
-            if (c->enableCalled_) DisableComponent(*c);
             routines_->StopAll(*c);
+            if (c->enableCalled_) DisableComponent(*c);
         }
     }
     std::vector<Ref<GameObject>> kids;
+    kids.reserve(go.children_.size());
     for (auto& ch : go.children_) kids.push_back(Ref<GameObject>(ch.get()));
-    for (auto& k : kids)
-        if (GameObject* g = k.get(); g && g->activeSelf_) OnActivationChanged(*g, nowActive);
+    for (auto& k : kids) {
+        if (go.activeInHierarchy() != nowActive) return;
+        if (GameObject* g = k.get(); g && g->parent_ == &go && g->activeSelf_) OnActivationChanged(*g, nowActive);
+    }
 }
 
 void World::QueueDestroy(Object& o) { destroyQueue_.push_back(Ref<Object>(&o)); }
@@ -141,7 +171,7 @@ void World::QueueDestroy(Object& o) { destroyQueue_.push_back(Ref<Object>(&o)); 
 // ---- frame ----
 
 void World::StepFrames(int n) {
-    double dt = 1.0 / std::max(1, time_.targetFrameRate());
+    double dt = 1.0 / time_.targetFrameRate();
     for (int i = 0; i < n; ++i) Step(dt);
 }
 
@@ -150,7 +180,7 @@ void World::RunFirstFrameHooks() {
     pendingStart_.clear();
     for (auto& r : batch) {
         Component* c = r.get();
-        if (!c || c->started_ || !c->isActiveAndEnabled() || !c->enableCalled_) continue;
+        if (!c || c->started_ || !c->enableCalled_ || !c->isActiveAndEnabled()) continue;
         c->started_ = true;
         c->Start();
     }
@@ -160,23 +190,35 @@ void World::RunUpdates(bool late) {
     size_t n = behaviours_.size();  // components added during the pass wait for the next frame
     for (size_t i = 0; i < n; ++i) {
         Component* c = behaviours_[i].get();
-        if (!c || !c->started_ || !c->enableCalled_ || c->IsDestroying() || !c->owner_->activeInHierarchy()) continue;
+        // enableCalled_ is only set while the object is active in the hierarchy.
+        if (!c || !c->started_ || !c->enableCalled_ || c->IsDestroying()) continue;
         if (late) c->LateUpdate();
         else c->Update();
     }
 }
 
 void World::TearDownComponent(Component& c) {
+    if (c.tornDown_) return;
+    c.tornDown_ = true;
+    c.MarkDestroying();
+    routines_->StopAll(c);
     if (c.enableCalled_) DisableComponent(c);
     if (c.awoken_) c.OnDestroy();
-    routines_->StopAll(c);
     delayed_->CancelAll(c);
 }
 
 void World::TearDown(GameObject& go) {
-    // Children first, later siblings first.
-    for (size_t i = go.children_.size(); i-- > 0;) TearDown(*go.children_[i]);
-    for (auto& c : go.components_) TearDownComponent(*c);
+    // Children first, later siblings first; hooks may reshape the tree, so work from handles.
+    std::vector<Ref<GameObject>> kids;
+    kids.reserve(go.children_.size());
+    for (auto it = go.children_.rbegin(); it != go.children_.rend(); ++it) kids.push_back(Ref<GameObject>(it->get()));
+    for (auto& k : kids)
+        if (GameObject* g = k.get(); g && g->parent_ == &go) TearDown(*g);
+    std::vector<Ref<Component>> comps;
+    comps.reserve(go.components_.size());
+    for (auto& c : go.components_) comps.push_back(Ref<Component>(c.get()));
+    for (auto& r : comps)
+        if (Component* c = r.get()) TearDownComponent(*c);
 }
 
 void World::RunDestroys() {
@@ -202,7 +244,28 @@ void World::RunDestroys() {
     std::erase_if(behaviours_, [](const Ref<Component>& r) { return !r; });
 }
 
+void World::TearDownEverything() {
+    phase_ = FramePhase::Destroys;
+    std::vector<Scene*> scenes = scenes_->AllScenes();
+    for (auto& s : scenes_->unloading_) scenes.push_back(s.get());
+    for (Scene* s : scenes) {
+        std::vector<Ref<GameObject>> roots;
+        for (auto it = s->roots_.rbegin(); it != s->roots_.rend(); ++it) roots.push_back(Ref<GameObject>(it->get()));
+        for (auto& r : roots)
+            if (GameObject* g = r.get()) {
+                g->MarkTreeDestroying();
+                TearDown(*g);
+            }
+    }
+    destroyQueue_.clear();
+    phase_ = FramePhase::Idle;
+}
+
 void World::Step(double unscaledDt) {
+    if (phase_ != FramePhase::Idle) {
+        Log::Error("World::Step called from inside a frame; ignored");
+        return;
+    }
     World* prev = g_current;
     g_current = this;
     time_.Advance(unscaledDt);

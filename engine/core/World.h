@@ -15,7 +15,10 @@
 //  10. end-of-frame        routines waiting for the end of the frame resume
 //  11. deferred destroys   objects destroyed this frame are torn down, children first
 //
-// One world is current at a time; components reach it through World::Current().
+// One world is current at a time; components reach it through World::Current(). A new world
+// becomes current; when the current one goes, the newest remaining world takes over. Destroying a
+// world tears every object down as a destroy would (OnDisable, OnDestroy, children first) while all
+// its systems still exist, then frees everything.
 #include <functional>
 #include <memory>
 #include <vector>
@@ -59,7 +62,7 @@ public:
     static World& Current();
     static bool HasCurrent();
 
-    // Runs one frame with this real-time step (seconds).
+    // Runs one frame with this real-time step (seconds). Calling it from inside a frame is refused.
     void Step(double unscaledDt);
     // Runs n frames of 1/targetFrameRate each.
     void StepFrames(int n);
@@ -94,7 +97,8 @@ public:
                 if (T* t = r->GetComponentInChildren<T>(includeInactive)) return t;
         return nullptr;
     }
-    // First object with this name in any loaded scene (active objects only).
+    // First active object with this name, depth-first through the loaded scenes, then the
+    // persistent holder.
     GameObject* Find(std::string_view name);
 
     // Application notifications.
@@ -104,7 +108,9 @@ public:
     bool quitRequested() const { return quitRequested_; }
     void RequestQuit() { quitRequested_ = true; }
 
-    // Inside a build, components wake when the outermost build ends (in creation order).
+    // Inside a build, components wake when the outermost build ends (in creation order). A build
+    // started by one of those wakes (a template instantiated in Awake) wakes its own tree when it
+    // ends, so Instantiate always hands back an awake tree.
     void BeginBuild() { ++buildDepth_; }
     void EndBuild();
     bool building() const { return buildDepth_ > 0; }
@@ -126,6 +132,7 @@ private:
     void RunDestroys();
     void TearDown(GameObject& go);
     void TearDownComponent(Component& c);
+    void TearDownEverything();
     template <class F>
     void ForEachComponent(F&& f);
 
@@ -143,7 +150,6 @@ private:
     FramePhase phase_ = FramePhase::Idle;
     int buildDepth_ = 0;
     bool quitRequested_ = false;
-    World* previous_ = nullptr;
 };
 
 }  // namespace engine

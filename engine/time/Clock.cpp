@@ -18,6 +18,9 @@ int64_t WallClock::NowMs() {
 }
 
 void WallClock::SetSource(Source s) { Current() = std::move(s); }
+void WallClock::SetFixed(int64_t ms) {
+    Current() = [ms] { return ms; };
+}
 void WallClock::ResetToSystem() { Current() = nullptr; }
 
 }  // namespace engine

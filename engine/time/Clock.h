@@ -1,5 +1,6 @@
 #pragma once
 // Game time (scaled) and real time in double seconds, the frame counter and the wall clock.
+#include <cmath>
 #include <cstdint>
 #include <functional>
 
@@ -7,26 +8,35 @@ namespace engine {
 
 class Time {
 public:
+    // Frame times are sums of many small steps; a wait due "now" must not slip a frame to rounding.
+    static constexpr double kEpsilon = 1e-9;
+    static constexpr int kDefaultFrameRate = 60;
+
     double time() const { return time_; }
     double deltaTime() const { return deltaTime_; }
     double unscaledTime() const { return unscaledTime_; }
     double unscaledDeltaTime() const { return unscaledDeltaTime_; }
     double realtimeSinceStartup() const { return unscaledTime_; }
     double timeScale() const { return timeScale_; }
-    void setTimeScale(double s) { timeScale_ = s < 0 ? 0 : s; }
+    void setTimeScale(double s) { timeScale_ = s > 0 ? s : 0; }
     int64_t frameCount() const { return frameCount_; }
-    int targetFrameRate() const { return targetFrameRate_; }
+    // Frames per second of StepFrames and of the headless loop; 0 or less means the default.
+    int targetFrameRate() const { return targetFrameRate_ > 0 ? targetFrameRate_ : kDefaultFrameRate; }
     void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
-    // A long stall (debugger, window drag) is not replayed as one giant step.
+    // A long stall (debugger, window drag) is not replayed as one giant step of game time. Real
+    // time is never capped: it is what the wall of the room says.
     double maximumDeltaTime() const { return maximumDeltaTime_; }
-    void setMaximumDeltaTime(double s) { maximumDeltaTime_ = s; }
+    void setMaximumDeltaTime(double s) {
+        if (s > 0) maximumDeltaTime_ = s;
+    }
 
+    // One frame of unscaledDt real seconds (negative, NaN or infinite counts as 0).
     void Advance(double unscaledDt) {
-        if (unscaledDt < 0) unscaledDt = 0;
-        if (unscaledDt > maximumDeltaTime_) unscaledDt = maximumDeltaTime_;
+        if (!(unscaledDt > 0) || !std::isfinite(unscaledDt)) unscaledDt = 0;
         unscaledDeltaTime_ = unscaledDt;
         unscaledTime_ += unscaledDt;
-        deltaTime_ = unscaledDt * timeScale_;
+        double gameDt = unscaledDt < maximumDeltaTime_ ? unscaledDt : maximumDeltaTime_;
+        deltaTime_ = gameDt * timeScale_;
         time_ += deltaTime_;
         ++frameCount_;
     }
@@ -36,7 +46,7 @@ private:
     double timeScale_ = 1;
     double maximumDeltaTime_ = 1.0 / 3.0;
     int64_t frameCount_ = 0;
-    int targetFrameRate_ = 60;
+    int targetFrameRate_ = kDefaultFrameRate;
 };
 
 // UTC Unix milliseconds. Tests replace the source.
@@ -45,6 +55,8 @@ public:
     using Source = std::function<int64_t()>;
     static int64_t NowMs();
     static void SetSource(Source s);
+    // A clock standing still at ms (tests move it with SetFixed again).
+    static void SetFixed(int64_t ms);
     static void ResetToSystem();
 };
 

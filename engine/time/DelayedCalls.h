@@ -13,13 +13,15 @@ class DelayedCalls {
 public:
     explicit DelayedCalls(Time& time) : time_(time) {}
 
+    // Calls fn once `seconds` of game time have passed (0 or less: in the next delayed-call pass).
     void Add(Component& owner, std::string name, double seconds, std::function<void()> fn);
     void Cancel(const Component& owner, const std::string& name);
     void CancelAll(const Component& owner);
     bool IsPending(const Component& owner, const std::string& name) const;
-    size_t count() const { return calls_.size(); }
+    size_t count() const;
 
-    // Called by the world in the delayed-call phase: due calls run in due-time order.
+    // Called by the world in the delayed-call phase: due calls run in due-time order, calls due at
+    // the same time in the order they were made.
     void Step();
 
 private:

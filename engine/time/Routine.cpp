@@ -34,6 +34,13 @@ void WaitRealSeconds::await_suspend(std::coroutine_handle<> h) const {
     Scheduler().SetWait(h, RoutineScheduler::WaitKind::RealSeconds,
                         World::Current().time().unscaledTime() + seconds, nullptr);
 }
+bool WaitUntil::await_ready() const {
+    if (!predicate) {
+        Log::Error("WaitUntil was given no predicate; it does not wait");
+        return true;
+    }
+    return predicate();
+}
 void WaitUntil::await_suspend(std::coroutine_handle<> h) const {
     Scheduler().SetWait(h, RoutineScheduler::WaitKind::Predicate, 0, predicate);
 }
@@ -114,18 +121,20 @@ size_t RoutineScheduler::count() const {
 
 bool RoutineScheduler::Due(const Entry& e, bool endOfFrame) const {
     if (e.stopRequested || e.running) return false;
+    // Everything but the end-of-frame wait resumes in a later frame than the one it began in.
+    bool laterFrame = !endOfFrame && time_.frameCount() > e.sinceFrame;
     switch (e.kind) {
         case WaitKind::EndOfFrame:
-            // A wait begun during this frame's end-of-frame pass belongs to the next frame.
+            // One begun during this end-of-frame pass is behind the pass, so it waits a frame.
             return endOfFrame;
         case WaitKind::Frame:
-            return !endOfFrame && time_.frameCount() > e.sinceFrame;
+            return laterFrame;
         case WaitKind::Seconds:
-            return !endOfFrame && time_.frameCount() > e.sinceFrame && time_.time() >= e.until;
+            return laterFrame && time_.time() + Time::kEpsilon >= e.until;
         case WaitKind::RealSeconds:
-            return !endOfFrame && time_.frameCount() > e.sinceFrame && time_.unscaledTime() >= e.until;
+            return laterFrame && time_.unscaledTime() + Time::kEpsilon >= e.until;
         case WaitKind::Predicate:
-            return !endOfFrame && time_.frameCount() > e.sinceFrame && e.predicate && e.predicate();
+            return laterFrame && e.predicate && e.predicate();
         case WaitKind::None:
             return false;
     }
@@ -133,12 +142,12 @@ bool RoutineScheduler::Due(const Entry& e, bool endOfFrame) const {
 }
 
 void RoutineScheduler::RunPass(bool endOfFrame) {
-    // Snapshot: routines started during this pass wait for the next one.
-    std::vector<Entry*> snapshot;
-    snapshot.reserve(entries_.size());
-    for (auto& e : entries_) snapshot.push_back(e.get());
-    inEndOfFrame_ = endOfFrame;
-    for (Entry* e : snapshot) {
+    // Snapshot: routines started during this pass wait for the next one. Entries are only freed
+    // by the sweep at the end, so the pointers stay valid even when a predicate stops routines.
+    snapshot_.clear();
+    for (auto& e : entries_) snapshot_.push_back(e.get());
+    inPass_ = true;
+    for (Entry* e : snapshot_) {
         if (e->stopRequested) continue;
         if (!e->owner.IsAlive()) {
             e->stopRequested = true;
@@ -146,7 +155,8 @@ void RoutineScheduler::RunPass(bool endOfFrame) {
         }
         if (Due(*e, endOfFrame)) Resume(*e);
     }
-    inEndOfFrame_ = false;
+    inPass_ = false;
+    snapshot_.clear();
     Sweep();
 }
 
@@ -154,8 +164,9 @@ void RoutineScheduler::Step() { RunPass(false); }
 void RoutineScheduler::StepEndOfFrame() { RunPass(true); }
 
 void RoutineScheduler::Sweep() {
-    if (running_) return;  // never free a frame that is executing; the next pass frees it
-    std::erase_if(entries_, [](const std::unique_ptr<Entry>& e) { return e->stopRequested && !e->running; });
+    // Never free a frame that is executing or that a running pass still holds; they go next sweep.
+    if (running_ || inPass_) return;
+    std::erase_if(entries_, [](const std::unique_ptr<Entry>& e) { return e->stopRequested; });
 }
 
 }  // namespace engine

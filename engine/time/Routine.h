@@ -7,14 +7,14 @@
 //   co_await SomeRoutine();          runs the child now; resumes when it ends
 // A routine ends when its owner is destroyed or its object deactivated; its frame is destroyed,
 // never resumed.
-#include <coroutine>
 #include <concepts>
+#include <coroutine>
 #include <cstdint>
-#include <type_traits>
-#include <utility>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -117,9 +117,10 @@ struct WaitRealSeconds {
     void await_suspend(std::coroutine_handle<> h) const;
     void await_resume() const noexcept {}
 };
+// A missing predicate is reported and does not suspend.
 struct WaitUntil {
     std::function<bool()> predicate;
-    bool await_ready() const { return predicate(); }
+    bool await_ready() const;
     void await_suspend(std::coroutine_handle<> h) const;
     void await_resume() const noexcept {}
 };
@@ -137,6 +138,7 @@ public:
     ~RoutineScheduler();
 
     RoutineId Start(Component& owner, Routine routine);
+    // Frees the routine's frame at once; asked from inside a routine or a pass, once that is over.
     void Stop(RoutineId id);
     void StopAll(const Component& owner);
     bool IsRunning(RoutineId id) const;
@@ -170,9 +172,10 @@ private:
 
     Time& time_;
     std::vector<std::unique_ptr<Entry>> entries_;
+    std::vector<Entry*> snapshot_;  // of the running pass, kept to spare an allocation per pass
     Entry* running_ = nullptr;
     uint64_t nextId_ = 1;
-    bool inEndOfFrame_ = false;
+    bool inPass_ = false;
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/time/Task.h"
 
+#include <iterator>
+
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
 
@@ -7,14 +9,15 @@ namespace engine {
 namespace detail {
 
 TaskPromiseBase::~TaskPromiseBase() {
-    *alive = false;
+    alive.reset();  // from here on nobody may resume this frame
     // Destroyed before completing (its owner is gone, or the world shut down): whoever awaited it
-    // would wait for ever, so it goes too.
-    if (!completed && stateHolder && stateHolder->continuation) {
-        auto cont = std::exchange(stateHolder->continuation, {});
-        stateHolder->continuationPromise = nullptr;
-        cont.destroy();
-    }
+    // would wait for ever, so the tasks among them go too. A foreign coroutine is left alone, as
+    // its frame is not ours to free.
+    if (completed || !stateHolder) return;
+    std::vector<Suspended> awaiters = std::move(stateHolder->awaiters);
+    stateHolder->awaiters.clear();
+    for (auto& a : awaiters)
+        if (a.promise && !a.alive.expired()) a.handle.destroy();
 }
 
 void TaskPromiseBase::ReportUnobserved(std::exception_ptr e) {
@@ -27,73 +30,75 @@ void TaskPromiseBase::ReportUnobserved(std::exception_ptr e) {
     }
 }
 
+bool MayResume(const Suspended& s) {
+    if (!s.promise) return true;
+    if (s.alive.expired()) return false;  // its frame is already gone
+    if (s.promise->OwnerGone()) {
+        s.handle.destroy();
+        return false;
+    }
+    return true;
+}
+
+void ResumeOrDestroy(const Suspended& s) {
+    if (MayResume(s)) s.handle.resume();
+}
+
 }  // namespace detail
 
 namespace {
 TaskScheduler& Scheduler() { return World::Current().tasks(); }
 
-TaskScheduler::Wait MakeWait(std::coroutine_handle<> h, detail::TaskPromiseBase* p) {
+TaskScheduler::Wait MakeWait(detail::Suspended s) {
     TaskScheduler::Wait w;
-    w.handle = h;
-    w.promise = p;
-    if (p) w.alive = p->alive;
+    w.task = std::move(s);
     w.sinceFrame = Scheduler().time().frameCount();
+    w.until = Scheduler().time().time();
     return w;
 }
 }  // namespace
 
-void Delay::Suspend(std::coroutine_handle<> h, detail::TaskPromiseBase* p) const {
-    auto w = MakeWait(h, p);
-    w.until = Scheduler().time().time() + milliseconds / 1000.0;
+void Delay::Suspend(detail::Suspended s) const {
+    auto w = MakeWait(std::move(s));
+    if (milliseconds > 0) w.until += milliseconds / 1000.0;
     Scheduler().Add(std::move(w));
 }
 
-void NextFrame::Suspend(std::coroutine_handle<> h, detail::TaskPromiseBase* p) const {
-    auto w = MakeWait(h, p);
-    w.until = Scheduler().time().time();
-    Scheduler().Add(std::move(w));
+void NextFrame::Suspend(detail::Suspended s) const { Scheduler().Add(MakeWait(std::move(s))); }
+
+bool Until::await_ready() const {
+    if (!predicate) {
+        Log::Error("Until was given no predicate; it does not wait");
+        return true;
+    }
+    return predicate();
 }
 
-void Until::Suspend(std::coroutine_handle<> h, detail::TaskPromiseBase* p) const {
-    auto w = MakeWait(h, p);
+void Until::Suspend(detail::Suspended s) const {
+    auto w = MakeWait(std::move(s));
     w.predicate = predicate;
     Scheduler().Add(std::move(w));
 }
 
 void TaskScheduler::Add(Wait w) { waits_.push_back(std::move(w)); }
 
-void TaskScheduler::ResumeOrDestroy(std::coroutine_handle<> h, detail::TaskPromiseBase* promise,
-                                    const std::weak_ptr<bool>& alive) {
-    if (promise) {
-        if (alive.expired()) return;  // its frame is already gone
-        if (promise->OwnerGone()) {
-            h.destroy();
-            return;
-        }
-    }
-    h.resume();
-}
-
 void TaskScheduler::Step() {
-    // Waits added while this pass runs belong to a later frame.
-    std::vector<Wait> pass;
-    pass.swap(waits_);
-    std::vector<Wait> keep;
-    int64_t frame = time_.frameCount();
-    double now = time_.time();
-    for (size_t i = 0; i < pass.size(); ++i) {
-        Wait& w = pass[i];
-        if (w.promise && w.alive.expired()) continue;
+    // Waits added while this pass runs (into waits_) belong to a later frame.
+    pass_.swap(waits_);
+    const int64_t frame = time_.frameCount();
+    const double now = time_.time() + Time::kEpsilon;
+    for (Wait& w : pass_) {
+        // The owner check comes before the predicate, which may read the owner's members.
+        if (!detail::MayResume(w.task)) continue;
         bool due = frame > w.sinceFrame && (w.predicate ? w.predicate() : now >= w.until);
-        if (!due) {
-            keep.push_back(std::move(w));
-            continue;
-        }
-        ResumeOrDestroy(w.handle, w.promise, w.alive);
+        if (due) detail::ResumeOrDestroy(w.task);  // the predicate may have destroyed the owner
+        else keep_.push_back(std::move(w));
     }
+    pass_.clear();
     // Keep the arrival order: older waits first, then those added during the pass.
-    for (auto& w : waits_) keep.push_back(std::move(w));
-    waits_.swap(keep);
+    keep_.insert(keep_.end(), std::make_move_iterator(waits_.begin()), std::make_move_iterator(waits_.end()));
+    waits_.swap(keep_);
+    keep_.clear();
 }
 
 TaskScheduler::~TaskScheduler() {
@@ -101,7 +106,7 @@ TaskScheduler::~TaskScheduler() {
     while (!waits_.empty()) {
         Wait w = std::move(waits_.back());
         waits_.pop_back();
-        if (w.promise && !w.alive.expired()) w.handle.destroy();
+        if (w.task.promise && !w.task.alive.expired()) w.task.handle.destroy();
     }
 }
 
@@ -115,7 +120,7 @@ void AsyncGate::Open() {
     open_ = true;
     auto waiters = std::move(waiters_);
     waiters_.clear();
-    for (auto& w : waiters) TaskScheduler::ResumeOrDestroy(w.handle, w.promise, w.alive);
+    for (auto& w : waiters) detail::ResumeOrDestroy(w);
 }
 
 }  // namespace engine

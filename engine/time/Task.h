@@ -5,25 +5,36 @@
 //
 // A task starts at once and runs synchronously to its first real suspension. Delays are in
 // milliseconds of game time and resume in the async-task phase of a later frame (1 ms is the next
-// frame). Awaiting a completed task does not suspend. There is no cancellation call: a task whose
-// coroutine is a member of a Component (or whose first parameter is an engine::Owner) is bound to
-// that owner and is destroyed, never resumed, at its next resume once the owner is gone; the tasks
-// awaiting it go with it. Other tasks are unowned.
+// frame). Awaiting a completed task does not suspend; several tasks may await the same one and
+// resume in the order they began to wait. There is no cancellation call: a task whose coroutine is
+// a member of an Object (a Component, a GameObject), or whose first parameter is an Object or an
+// engine::Owner (also in a lambda or a member of another class), is bound to that owner and is
+// destroyed, never resumed, once the owner is gone; the tasks awaiting it go with it. Other tasks
+// are unowned.
+#include <concepts>
 #include <coroutine>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <type_traits>
+#include <stdexcept>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
-#include "engine/core/Component.h"
+#include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/time/Clock.h"
 
 namespace engine {
+
+class Routine;
+struct WaitFrame;
+struct WaitEndOfFrame;
+struct WaitSeconds;
+struct WaitRealSeconds;
+struct WaitUntil;
+struct WaitRoutine;
 
 // First parameter of a free coroutine that should be bound to an object.
 struct Owner {
@@ -36,12 +47,34 @@ namespace detail {
 
 struct TaskPromiseBase;
 
+// A suspended coroutine and how to tell whether it may still be resumed.
+struct Suspended {
+    std::coroutine_handle<> handle;
+    TaskPromiseBase* promise = nullptr;  // null for a coroutine that is not a task
+    std::weak_ptr<bool> alive;           // expires with the task's frame
+};
+
+// Resumes s unless its frame is gone or its owner is; a task whose owner is gone is destroyed
+// (taking the tasks that await it along).
+void ResumeOrDestroy(const Suspended& s);
+// The same check without resuming: true when s may be resumed; destroys it when its owner is gone.
+bool MayResume(const Suspended& s);
+
 struct TaskStateBase {
     bool done = false;
     std::exception_ptr error;
-    std::coroutine_handle<> continuation;
-    TaskPromiseBase* continuationPromise = nullptr;
+    std::vector<Suspended> awaiters;
+    void RemoveAwaiter(std::coroutine_handle<> h) {
+        std::erase_if(awaiters, [h](const Suspended& s) { return s.handle == h; });
+    }
 };
+
+template <class A>
+inline constexpr bool kIsRoutineWait =
+    std::same_as<std::remove_cvref_t<A>, Routine> || std::same_as<std::remove_cvref_t<A>, WaitFrame> ||
+    std::same_as<std::remove_cvref_t<A>, WaitEndOfFrame> || std::same_as<std::remove_cvref_t<A>, WaitSeconds> ||
+    std::same_as<std::remove_cvref_t<A>, WaitRealSeconds> || std::same_as<std::remove_cvref_t<A>, WaitUntil> ||
+    std::same_as<std::remove_cvref_t<A>, WaitRoutine>;
 
 struct TaskPromiseBase {
     Ref<Object> owner;
@@ -52,22 +85,39 @@ struct TaskPromiseBase {
     std::shared_ptr<TaskStateBase> stateHolder;  // keeps the state readable in the destructor
 
     TaskPromiseBase() = default;
+    // The coroutine's parameters, with the object first for a member: bound to that object when
+    // it is an Object, else to an Owner written first (after the object of a member or a lambda).
     template <class First, class... Rest>
-    explicit TaskPromiseBase(First& first, Rest&...) {
+    explicit TaskPromiseBase(First& first, Rest&... rest) {
         using F = std::remove_cvref_t<First>;
         if constexpr (std::is_base_of_v<Object, F>) {
-            owner = Ref<Object>(const_cast<F*>(std::addressof(first)));
-            bound = true;
+            BindTo(Ref<Object>(const_cast<F*>(std::addressof(first))));
         } else if constexpr (std::is_same_v<F, Owner>) {
-            owner = first.ref;
-            bound = true;
+            BindTo(first.ref);
+        } else if constexpr (sizeof...(Rest) > 0) {
+            BindToOwnerAfterObject(rest...);
         }
     }
     ~TaskPromiseBase();
 
     bool OwnerGone() const { return bound && !owner.IsAlive(); }
+    void BindTo(Ref<Object> o) {
+        owner = o;
+        bound = true;
+    }
+    template <class Second, class... Rest>
+    void BindToOwnerAfterObject(Second& second, Rest&...) {
+        if constexpr (std::is_same_v<std::remove_cvref_t<Second>, Owner>) BindTo(second.ref);
+    }
     std::suspend_never initial_suspend() noexcept { return {}; }
     void unhandled_exception() noexcept { stateBase->error = std::current_exception(); }
+
+    // Routine waits are resumed by the routine scheduler, which knows nothing of tasks.
+    template <class A>
+    A&& await_transform(A&& a) noexcept {
+        static_assert(!kIsRoutineWait<A>, "a task awaits Delay, NextFrame, Until, gates and tasks, not routine waits");
+        return std::forward<A>(a);
+    }
 
     struct FinalAwaiter {
         bool await_ready() noexcept { return false; }
@@ -77,16 +127,14 @@ struct TaskPromiseBase {
             p.completed = true;
             TaskStateBase* st = p.stateBase;
             st->done = true;
-            auto cont = std::exchange(st->continuation, {});
-            TaskPromiseBase* contPromise = std::exchange(st->continuationPromise, nullptr);
-            if (st->error && !cont) ReportUnobserved(st->error);
-            h.destroy();  // the state outlives the frame; nothing below touches the frame
-            if (!cont) return std::noop_coroutine();
-            if (contPromise && contPromise->OwnerGone()) {
-                cont.destroy();
-                return std::noop_coroutine();
-            }
-            return cont;
+            std::vector<Suspended> awaiters = std::move(st->awaiters);
+            st->awaiters.clear();
+            if (st->error && awaiters.empty()) ReportUnobserved(st->error);
+            h.destroy();  // nothing below touches the frame or the state
+            // Every awaiter goes on, in the order it came; the last one continues on this stack.
+            for (size_t i = 0; i + 1 < awaiters.size(); ++i) ResumeOrDestroy(awaiters[i]);
+            if (!awaiters.empty() && MayResume(awaiters.back())) return awaiters.back().handle;
+            return std::noop_coroutine();
         }
         void await_resume() noexcept {}
     };
@@ -106,6 +154,12 @@ template <class P>
 TaskPromiseBase* PromiseOf(std::coroutine_handle<P> h) {
     if constexpr (std::is_base_of_v<TaskPromiseBase, P>) return &h.promise();
     else return nullptr;
+}
+
+template <class P>
+Suspended SuspendedOf(std::coroutine_handle<P> h) {
+    TaskPromiseBase* p = PromiseOf(h);
+    return Suspended{h, p, p ? std::weak_ptr<bool>(p->alive) : std::weak_ptr<bool>()};
 }
 
 }  // namespace detail
@@ -134,48 +188,50 @@ public:
     };
 
     Task() = default;
+    // Copies and moves share the task; an await in progress stays with the object it began on.
     Task(const Task& o) : state_(o.state_) {}
-    Task(Task&& o) noexcept : state_(std::move(o.state_)), awaiting_(std::exchange(o.awaiting_, false)) {}
+    Task(Task&& o) noexcept : state_(std::move(o.state_)) {}
     Task& operator=(Task o) noexcept {
-        Forget();
         state_ = std::move(o.state_);
-        awaiting_ = std::exchange(o.awaiting_, false);
         return *this;
     }
-    // A frame destroyed while awaiting this task must not be resumed by it later.
-    ~Task() { Forget(); }
+    // A frame destroyed while awaiting through this object must not be resumed by the task later.
+    ~Task() {
+        if (awaited_ && !awaited_->done) awaited_->RemoveAwaiter(awaiter_);
+    }
     bool isValid() const { return state_ != nullptr; }
     bool isCompleted() const { return state_ && state_->done; }
-    // The result of a completed task (rethrows what it threw).
-    T result() const {
-        if (state_->error) std::rethrow_exception(state_->error);
-        return *state_->value;
-    }
+    bool isFaulted() const { return state_ && state_->done && state_->error; }
+    // The result of a completed task (rethrows what it threw). Asking an empty or unfinished task
+    // is a programming error and throws std::logic_error.
+    T result() const { return ResultOf(state_.get()); }
 
+    // An empty task is "ready" so that awaiting it fails at once with the error of result().
     bool await_ready() const noexcept { return !state_ || state_->done; }
     template <class P>
     void await_suspend(std::coroutine_handle<P> h) noexcept {
-        state_->continuation = h;
-        state_->continuationPromise = detail::PromiseOf(h);
-        awaiting_ = true;
+        state_->awaiters.push_back(detail::SuspendedOf(h));
+        awaited_ = state_;
+        awaiter_ = h;
     }
     T await_resume() {
-        awaiting_ = false;
-        if (!state_) return T{};
-        return result();
+        std::shared_ptr<State> awaited = std::exchange(awaited_, nullptr);
+        awaiter_ = {};
+        return ResultOf(awaited ? awaited.get() : state_.get());
     }
 
 private:
     explicit Task(std::shared_ptr<State> s) : state_(std::move(s)) {}
-    void Forget() noexcept {
-        if (awaiting_ && state_ && !state_->done) {
-            state_->continuation = {};
-            state_->continuationPromise = nullptr;
-        }
-        awaiting_ = false;
+    static T ResultOf(const State* s) {
+        if (!s) throw std::logic_error("result() of an empty task");
+        if (!s->done) throw std::logic_error("result() of a task that has not completed");
+        if (s->error) std::rethrow_exception(s->error);
+        if constexpr (!std::is_void_v<T>) return *s->value;
     }
     std::shared_ptr<State> state_;
-    bool awaiting_ = false;
+    // The task this object is suspended on, and who waits, while an await is in progress.
+    std::shared_ptr<State> awaited_;
+    std::coroutine_handle<> awaiter_;
 };
 
 template <>
@@ -194,16 +250,6 @@ struct Task<void>::promise_type : detail::TaskPromiseBase {
     void return_void() {}
 };
 
-template <>
-inline void Task<void>::result() const {
-    if (state_->error) std::rethrow_exception(state_->error);
-}
-template <>
-inline void Task<void>::await_resume() {
-    awaiting_ = false;
-    if (state_) result();
-}
-
 // A task that has already completed with this value.
 template <class T>
 Task<T> FromResult(T value) {
@@ -215,15 +261,16 @@ class TaskScheduler {
 public:
     explicit TaskScheduler(Time& time) : time_(time) {}
     ~TaskScheduler();
+    TaskScheduler(const TaskScheduler&) = delete;
+    TaskScheduler& operator=(const TaskScheduler&) = delete;
 
-    // Called by the world in the async-task phase.
+    // Called by the world in the async-task phase: due waits resume in the order they began.
+    // A bound task whose owner is gone is destroyed here, whatever it waits for.
     void Step();
     size_t waitingCount() const { return waits_.size(); }
 
     struct Wait {
-        std::coroutine_handle<> handle;
-        detail::TaskPromiseBase* promise;  // null for a non-task coroutine
-        std::weak_ptr<bool> alive;
+        detail::Suspended task;
         double until = 0;
         int64_t sinceFrame = 0;
         std::function<bool()> predicate;
@@ -231,27 +278,24 @@ public:
     void Add(Wait w);
     Time& time() { return time_; }
 
-    // Resumes h unless its owner is gone, in which case its frame (and the tasks awaiting it)
-    // is destroyed. Used by the scheduler and by gates.
-    static void ResumeOrDestroy(std::coroutine_handle<> h, detail::TaskPromiseBase* promise,
-                                const std::weak_ptr<bool>& alive);
-
 private:
     Time& time_;
     std::vector<Wait> waits_;
+    // Scratch lists of Step, kept so that a steady frame allocates nothing.
+    std::vector<Wait> pass_, keep_;
 };
 
-// co_await Delay(ms): milliseconds of game time.
+// co_await Delay(ms): milliseconds of game time (0 or less: the next frame).
 struct Delay {
     explicit Delay(double ms) : milliseconds(ms) {}
     double milliseconds;
     bool await_ready() const noexcept { return false; }
     template <class P>
     void await_suspend(std::coroutine_handle<P> h) const {
-        Suspend(h, detail::PromiseOf(h));
+        Suspend(detail::SuspendedOf(h));
     }
     void await_resume() const noexcept {}
-    void Suspend(std::coroutine_handle<> h, detail::TaskPromiseBase* p) const;
+    void Suspend(detail::Suspended s) const;
 };
 
 // co_await NextFrame{}: resumes in the next frame's async-task phase.
@@ -259,22 +303,23 @@ struct NextFrame {
     bool await_ready() const noexcept { return false; }
     template <class P>
     void await_suspend(std::coroutine_handle<P> h) const {
-        Suspend(h, detail::PromiseOf(h));
+        Suspend(detail::SuspendedOf(h));
     }
     void await_resume() const noexcept {}
-    void Suspend(std::coroutine_handle<> h, detail::TaskPromiseBase* p) const;
+    void Suspend(detail::Suspended s) const;
 };
 
-// co_await Until(pred): checked once per frame in the async-task phase.
+// co_await Until(pred): checked at once, then once per frame in the async-task phase. A missing
+// predicate is reported and does not suspend.
 struct Until {
     std::function<bool()> predicate;
-    bool await_ready() const { return predicate(); }
+    bool await_ready() const;
     template <class P>
     void await_suspend(std::coroutine_handle<P> h) const {
-        Suspend(h, detail::PromiseOf(h));
+        Suspend(detail::SuspendedOf(h));
     }
     void await_resume() const noexcept {}
-    void Suspend(std::coroutine_handle<> h, detail::TaskPromiseBase* p) const;
+    void Suspend(detail::Suspended s) const;
 };
 
 // A gate tasks can wait at. Open resumes every waiter synchronously, in the order they came; a
@@ -296,21 +341,15 @@ public:
         bool await_ready() const noexcept { return gate.open_; }
         template <class P>
         void await_suspend(std::coroutine_handle<P> h) {
-            detail::TaskPromiseBase* p = detail::PromiseOf(h);
-            gate.waiters_.push_back({h, p, p ? std::weak_ptr<bool>(p->alive) : std::weak_ptr<bool>()});
+            gate.waiters_.push_back(detail::SuspendedOf(h));
         }
         void await_resume() const noexcept {}
     };
     Awaiter Wait() { return Awaiter{*this}; }
 
 private:
-    struct Waiter {
-        std::coroutine_handle<> handle;
-        detail::TaskPromiseBase* promise;
-        std::weak_ptr<bool> alive;
-    };
     bool open_;
-    std::vector<Waiter> waiters_;
+    std::vector<detail::Suspended> waiters_;
 };
 
 }  // namespace engine

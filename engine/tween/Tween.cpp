@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/platform/Log.h"
+#include "engine/time/Clock.h"
 #include "engine/tween/Sequence.h"
 
 namespace engine {
@@ -162,7 +163,8 @@ void Tween::Run(double t, bool toEnd) {
         } else if (duration_ <= 0) {
             loop = loops_ == kInfiniteLoops ? 0 : loops_ - 1;
             finished = true;
-        } else if (loops_ != kInfiniteLoops && clock_ >= Span()) {
+        } else if (loops_ != kInfiniteLoops && clock_ + Time::kEpsilon >= Span()) {
+            // Frame steps that add up to the span in float arithmetic land a hair short of it.
             loop = loops_ - 1;
             finished = true;
         } else {

@@ -310,3 +310,21 @@ TEST_F(TweenTest, BadInputIsRefusedClearly) {
 }
 
 }  // namespace
+
+TEST_F(TweenTest, StepsThatSumToTheDurationInFloatingPointStillEndOnTime) {
+    // Ten steps of 0.05 s sum to 0.49999999999999994: the tween must still end on the tenth step,
+    // just as eight exact steps of 1/16 s end it on the eighth.
+    auto framesToComplete = [&](double dt) {
+        bool done = false;
+        FloatTo(1.0f, 0.5f).OnComplete([&] { done = true; });
+        int frames = 0;
+        while (!done && frames < 100) {
+            Frame(dt);
+            ++frames;
+        }
+        return frames;
+    };
+    int exact = framesToComplete(1.0 / 16);
+    int inexact = framesToComplete(0.05);
+    EXPECT_EQ(inexact - 10, exact - 8);
+}

@@ -1,0 +1,44 @@
+#include "game/scenes/MainScene.h"
+
+#include "engine/render/Camera.h"
+#include "engine/ui/EventSystem.h"
+#include "game/scenes/HomeScreenPlaceholder.h"
+#include "game/scenes/SceneUi.h"
+#include "game/shell/GameSceneLoader.h"
+#include "game/shell/HeartProducer.h"
+#include "game/shell/ResourceManager.h"
+
+namespace Quorvel {
+
+void BuildMainScene(engine::Scene& scene) {
+    if (!ResourceManager::Instance()) scene.CreateObject("Resource Manager").AddComponent<ResourceManager>();
+    // After the wallet, so the wallet exists at the producer's first frame.
+    scene.CreateObject("HeartProducer").AddComponent<HeartProducer>();
+
+    engine::GameObject& camera = scene.CreateObject("Main Camera");
+    camera.setTag(engine::Camera::kMainTag);
+    camera.AddComponent<engine::Camera>().backgroundColor = SceneUi::kBackdrop;
+    scene.CreateObject("EventSystem").AddComponent<engine::EventSystem>();
+
+    engine::GameObject& loaderObject = scene.CreateObject("GameSceneLoader");
+    auto& loader = loaderObject.AddComponent<GameSceneLoader>();
+    loader.currentSceneName = "Main";
+    SceneUi::BuildCover(loaderObject, loader, "Loading").SetActive(false);
+
+    engine::GameObject& screen = scene.CreateObject("Home");
+    SceneUi::MakeCanvas(screen, 0);
+    SceneUi::AddImage(SceneUi::FullScreenChild(screen, "Background"), "white", SceneUi::kBackdrop);
+    auto& home = screen.AddComponent<HomeScreenPlaceholder>();
+    home.coins = &SceneUi::AddCounter(screen, "Coins", "coin", {-220, 820});
+    home.hearts = &SceneUi::AddCounter(screen, "Hearts", "heart", {220, 820});
+    SceneUi::AddLabel(screen, "Title", "Quorvel", 170, {1000, 240}, {0, 360}, true);
+    home.level = &SceneUi::AddLabel(screen, "Level", "Level 1", 72, {800, 110}, {0, 80}, true);
+
+    engine::Button& play = SceneUi::AddButton(screen, "Play", "Play", "button_green", {560, 180}, {0, -520});
+    engine::Ref<GameSceneLoader> switcher(&loader);
+    play.onClick.Connect(&play, [switcher] {
+        if (switcher) switcher->LoadScene("MatchScene");
+    });
+}
+
+}  // namespace Quorvel

@@ -1,0 +1,203 @@
+#include "game/scenes/GameScenes.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/platform/PreferenceStore.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Input.h"
+#include "engine/ui/RectTransform.h"
+#include "game/scenes/HomeScreenPlaceholder.h"
+#include "game/shell/GameLoaderTransition.h"
+#include "game/shell/GameSceneLoader.h"
+#include "game/shell/GameSceneLoaderTransition.h"
+#include "game/shell/HeartProducer.h"
+#include "game/shell/HomeControllerHooks.h"
+#include "game/shell/PlayerPrefsHelper.h"
+#include "game/shell/QuorvelGameConfigUpdater.h"
+#include "game/shell/ResourceManager.h"
+#include "game/shell/SceneLoader.h"
+#include "game/shell/SceneSwitchFixture.h"
+#include "game/shell/ShellTestSupport.h"
+#include "game/shell/StartupGate.h"
+
+namespace Quorvel {
+namespace {
+
+// The game's own scenes over an in-memory save, stepped at 60 frames a second, with the player's
+// taps sent as pointer events.
+class GameScenesTest : public testing::ShellTest {
+protected:
+    GameScenesTest() {
+        StartupGate::SetAccessor(nullptr);
+        HomeControllerHooks::RefershArena = nullptr;
+        engine::Input::Reset();
+        engine::Screen::Reset();
+        RegisterGameScenes(*world);
+    }
+    ~GameScenesTest() override {
+        engine::Input::Reset();
+        StartupGate::SetAccessor(nullptr);
+    }
+
+    void Frame() { world->Step(1.0 / 60); }
+    bool StepUntil(const std::function<bool()>& pred, int maxFrames = 1200) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (pred()) return true;
+            Frame();
+        }
+        return pred();
+    }
+    std::vector<std::string> Loaded() { return testing::LoadedScenes(*world); }
+    std::string Active() { return testing::ActiveScene(*world); }
+    bool IsLoaded(const std::string& name) { return world->scenes().GetSceneByName(name) != nullptr; }
+    template <class T>
+    int Count() {
+        return static_cast<int>(world->FindObjectsOfType<T>(true).size());
+    }
+
+    // Only `scene` is loaded, no switch is running and no cover is left over.
+    bool SettledIn(const std::string& scene) {
+        if (Loaded() != std::vector<std::string>{scene}) return false;
+        if (Count<GameLoaderTransition>() + Count<GameSceneLoaderTransition>() > 0) return false;
+        if (testing::CountObjects(*world, SceneLoader::kObjectName) > 0) return false;
+        for (GameSceneLoader* l : world->FindObjectsOfType<GameSceneLoader>(true))
+            if (l->isSwitching()) return false;
+        return true;
+    }
+    // What a finished switch must leave: the scene alone and active, its own idle loader with a
+    // hidden cover, and nothing else that switches.
+    void ExpectSettledIn(const std::string& scene) {
+        EXPECT_EQ(Loaded(), std::vector<std::string>{scene});
+        EXPECT_EQ(Active(), scene);
+        EXPECT_EQ(testing::CountObjects(*world, SceneLoader::kObjectName), 0);
+        EXPECT_EQ(Count<GameLoaderTransition>() + Count<GameSceneLoaderTransition>(), 0);
+        auto loaders = world->FindObjectsOfType<GameSceneLoader>(true);
+        ASSERT_EQ(loaders.size(), 1u) << "exactly the scene's own loader";
+        EXPECT_EQ(loaders[0]->currentSceneName, scene);
+        EXPECT_FALSE(loaders[0]->isSwitching());
+        EXPECT_FALSE(loaders[0]->canvas->gameObject().activeSelf()) << "its cover is hidden";
+        EXPECT_EQ(Count<ResourceManager>(), 1);
+        EXPECT_EQ(Count<HeartProducer>(), 1);
+    }
+
+    // A tap in the middle of the named control.
+    void Tap(const std::string& name) {
+        engine::GameObject* go = world->Find(name);
+        ASSERT_NE(go, nullptr) << name;
+        engine::Rect r = go->GetComponent<engine::RectTransform>()->ScreenBounds();
+        engine::Vec2 centre{r.x + r.width / 2, r.y + r.height / 2};
+        engine::Input::QueuePointerDown(centre);
+        Frame();
+        engine::Input::QueuePointerUp(centre);
+        Frame();
+    }
+
+    void StartGame() { world->scenes().LoadScene(FirstSceneName()); }
+    void BootToHome() {
+        StartGame();
+        ASSERT_TRUE(StepUntil([&] { return SettledIn("Main"); }));
+    }
+    void PlayToMatch() {
+        Tap("Play");
+        ASSERT_TRUE(StepUntil([&] { return SettledIn("MatchScene"); }));
+    }
+};
+
+TEST_F(GameScenesTest, StartUpGoesFromTheFirstSceneThroughTheSplashToHome) {
+    StartGame();
+    EXPECT_EQ(Loaded(), std::vector<std::string>{"Loader"});
+    ASSERT_TRUE(StepUntil([&] { return IsLoaded("SplashScreen"); }));
+    EXPECT_GE(world->time().time(), 0.5) << "the starter waits its delay first";
+
+    engine::Ref<GameLoaderTransition> splash(world->FindObjectOfType<GameLoaderTransition>());
+    ASSERT_TRUE(splash);
+    float shown = 0, shownWhenHomeArrived = -1, highestAlpha = 0;
+    while (splash && world->time().time() < 20) {
+        shown = splash->progressBox->currentValue();
+        Frame();
+        if (!splash) break;
+        highestAlpha = std::max(highestAlpha, splash->canvasGroup->alpha);
+        if (shownWhenHomeArrived < 0 && IsLoaded("Main")) shownWhenHomeArrived = shown;
+        EXPECT_GE(splash->progressBox->currentValue(), shown) << "the bar moved backwards";
+    }
+    EXPECT_FLOAT_EQ(highestAlpha, 1) << "the cover faded in";
+    EXPECT_GE(shownWhenHomeArrived, 95) << "Main came in before the bar showed 95";
+    ASSERT_TRUE(StepUntil([&] { return SettledIn("Main"); }, 10));
+    ExpectSettledIn("Main");
+
+    // The services of the first scene were made once and outlived it.
+    EXPECT_EQ(Count<PlayerPrefsHelper>(), 1);
+    EXPECT_EQ(Count<QuorvelGameConfigUpdater>(), 1);
+    ASSERT_NE(ResourceManager::Instance(), nullptr);
+    EXPECT_EQ(ResourceManager::Instance()->gameObject().name(), "Resource Manager");
+    EXPECT_TRUE(engine::PreferenceStore::Current().HasKey(PlayerPrefsHelper::kEntryKey)) << "the first-run wallet is saved";
+    EXPECT_TRUE(PlayerPrefsHelper::HasKey(Game_Config::SaveResourceKey));
+
+    // The placeholder home shows the first-run wallet.
+    auto* home = world->FindObjectOfType<HomeScreenPlaceholder>();
+    ASSERT_NE(home, nullptr);
+    ASSERT_TRUE(home->coins && home->hearts && home->level);
+    EXPECT_EQ(home->coins->Label->text, "200");
+    EXPECT_EQ(home->hearts->Label->text, "5");
+    EXPECT_EQ(home->level->text, "Level 1");
+}
+
+TEST_F(GameScenesTest, PlayTakesThePlayerToTheMatchAndHomeBringsThemBack) {
+    BootToHome();
+    ResourceManager* wallet = ResourceManager::Instance();
+    PlayToMatch();
+    ExpectSettledIn("MatchScene");
+    EXPECT_EQ(ResourceManager::Instance(), wallet) << "the wallet lives across the switch";
+
+    Tap("Home");
+    ASSERT_TRUE(StepUntil([&] { return SettledIn("Main"); }));
+    ExpectSettledIn("Main");
+    EXPECT_EQ(ResourceManager::Instance(), wallet) << "coming home makes no second wallet";
+}
+
+TEST_F(GameScenesTest, TryAgainGoesThroughTheMatchLoaderIntoAFreshMatch) {
+    BootToHome();
+    PlayToMatch();
+    engine::Ref<GameSceneLoader> oldLoader(world->FindObjectOfType<GameSceneLoader>(true));
+    ASSERT_TRUE(oldLoader);
+
+    Tap("TryAgain");
+    bool visitedMatchLoader = false;
+    ASSERT_TRUE(StepUntil([&] {
+        visitedMatchLoader = visitedMatchLoader || IsLoaded("MatchLoader");
+        return visitedMatchLoader && SettledIn("MatchScene");
+    }));
+    ExpectSettledIn("MatchScene");
+    EXPECT_FALSE(oldLoader) << "the old match's loader went with the old match";
+}
+
+TEST_F(GameScenesTest, ADoubleTapOnPlaySwitchesOnce) {
+    BootToHome();
+    int matchLoads = 0;
+    engine::Connection counting = world->scenes().sceneLoaded.Connect([&](engine::Scene* s) {
+        if (s->name() == "MatchScene") ++matchLoads;
+    });
+    Tap("Play");
+    Tap("Play");
+    ASSERT_TRUE(StepUntil([&] { return SettledIn("MatchScene"); }));
+    EXPECT_EQ(matchLoads, 1);
+    ExpectSettledIn("MatchScene");
+}
+
+TEST_F(GameScenesTest, ARestartThroughTheSplashLeavesOneOfEverything) {
+    BootToHome();
+    PlayToMatch();
+    Tap("Home");
+    ASSERT_TRUE(StepUntil([&] { return SettledIn("Main"); }));
+
+    world->scenes().LoadScene("SplashScreen");  // how a restart enters the game again
+    ASSERT_TRUE(StepUntil([&] { return SettledIn("Main"); }));
+    ExpectSettledIn("Main");
+    EXPECT_EQ(Count<PlayerPrefsHelper>(), 1);
+}
+
+}  // namespace
+}  // namespace Quorvel

@@ -1,0 +1,117 @@
+// Headless frames of the splash cover and the placeholder home, saved as PNG for a person to look
+// at, with the pixels that make them what they are checked.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/render/RenderDevice.h"
+#include "engine/render/RenderPipeline.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/RectTransform.h"
+#include "game/scenes/GameScenes.h"
+#include "game/scenes/SceneUi.h"
+#include "game/shell/GameLoaderTransition.h"
+#include "game/shell/GameSceneLoader.h"
+#include "game/shell/HomeControllerHooks.h"
+#include "game/shell/SceneSwitchFixture.h"
+#include "game/shell/ShellTestSupport.h"
+#include "game/shell/StartupGate.h"
+
+namespace Quorvel {
+namespace {
+
+class SceneScreenshotsTest : public testing::ShellTest {
+protected:
+    static constexpr int kWidth = 540, kHeight = 960;
+
+    SceneScreenshotsTest() {
+        StartupGate::SetAccessor(nullptr);
+        HomeControllerHooks::RefershArena = nullptr;
+        device = engine::RenderDevice::CreateHeadless(kWidth, kHeight);
+        engine::Screen::SetSize(kWidth, kHeight);
+        RegisterGameScenes(*world);
+        std::filesystem::create_directories(outDir);
+    }
+    ~SceneScreenshotsTest() override {
+        pipeline.Uninstall();
+        engine::Screen::Reset();
+    }
+
+    void Frame() { world->Step(1.0 / 60); }
+    // Draws the next frame into outDir/name and reads it back. Only that frame is drawn: the
+    // frames before it run without a renderer.
+    std::shared_ptr<SDL_Surface> Capture(const std::string& name) {
+        const std::string path = outDir + "/" + name;
+        pipeline.Install(*world, *device);
+        pipeline.CaptureNextFrame(path);
+        Frame();
+        EXPECT_TRUE(std::filesystem::exists(path)) << path;
+        return device->ReadPixels();
+    }
+    static SDL_Color At(const SDL_Surface& s, engine::Vec2 p) {
+        const auto* row = static_cast<const uint8_t*>(s.pixels) + static_cast<size_t>(p.y) * s.pitch;
+        const uint8_t* px = row + static_cast<int>(p.x) * 4;
+        return {px[0], px[1], px[2], px[3]};
+    }
+    static bool Near(SDL_Color a, engine::Color b, int tolerance = 6) {
+        auto c = [](float v) { return static_cast<int>(v * 255 + 0.5f); };
+        return std::abs(a.r - c(b.r)) <= tolerance && std::abs(a.g - c(b.g)) <= tolerance &&
+               std::abs(a.b - c(b.b)) <= tolerance;
+    }
+    engine::Rect Bounds(engine::GameObject& go) { return go.GetComponent<engine::RectTransform>()->ScreenBounds(); }
+
+    std::unique_ptr<engine::RenderDevice> device;
+    engine::RenderPipeline pipeline;
+    std::string outDir = std::string(QUORVEL_TEST_BINARY_DIR) + "/screenshots";
+};
+
+TEST_F(SceneScreenshotsTest, TheSplashCoverMidClimb) {
+    world->scenes().LoadScene(FirstSceneName());
+    GameLoaderTransition* splash = nullptr;
+    for (int i = 0; i < 1200 && !splash; ++i) {
+        Frame();
+        splash = world->FindObjectOfType<GameLoaderTransition>();
+    }
+    ASSERT_NE(splash, nullptr);
+    engine::Ref<AnimatedProgressBox> bar = splash->progressBox;
+    for (int i = 0; i < 1200 && bar && bar->currentValue() < 45; ++i) Frame();
+    ASSERT_TRUE(bar);
+    const float shown = bar->currentValue();
+    auto frame = Capture("splash_mid_climb.png");
+    ASSERT_TRUE(frame);
+
+    // The bar is filled on its left and empty on its right; the cover fills the screen.
+    engine::Rect r = Bounds(bar->gameObject());
+    const float y = r.y + r.height / 2;
+    SDL_Color filled = At(*frame, {r.x + r.width * 0.1f, y});
+    SDL_Color empty = At(*frame, {r.x + r.width * 0.9f, y});
+    EXPECT_NE(filled.r + filled.g * 256 + filled.b * 65536, empty.r + empty.g * 256 + empty.b * 65536)
+        << "at " << shown << " the bar should show a filled and an empty part";
+    EXPECT_TRUE(Near(At(*frame, {8, 8}), SceneUi::kCoverColor)) << "the cover is opaque by now";
+}
+
+TEST_F(SceneScreenshotsTest, ThePlaceholderHome) {
+    world->scenes().LoadScene(FirstSceneName());
+    for (int i = 0; i < 1200; ++i) {
+        Frame();
+        if (testing::LoadedScenes(*world) == std::vector<std::string>{"Main"} &&
+            world->FindObjectsOfType<GameLoaderTransition>(true).empty())
+            break;
+    }
+    ASSERT_EQ(testing::LoadedScenes(*world), std::vector<std::string>{"Main"});
+    for (int i = 0; i < 90; ++i) Frame();  // the counters settle
+    auto frame = Capture("home_placeholder.png");
+    ASSERT_TRUE(frame);
+
+    engine::GameObject* play = world->Find("Play");
+    ASSERT_NE(play, nullptr);
+    engine::Rect r = Bounds(*play);
+    SDL_Color button = At(*frame, {r.x + r.width * 0.15f, r.y + r.height * 0.5f});
+    EXPECT_GT(button.g, button.r + 40) << "the Play button is green";
+    EXPECT_TRUE(Near(At(*frame, {8, kHeight / 2.0f}), SceneUi::kBackdrop)) << "no cover is left over the home";
+}
+
+}  // namespace
+}  // namespace Quorvel
