@@ -19,10 +19,11 @@ public:
     static uint32_t Register(Object* object);  // returns the slot index
     static void Release(uint32_t slot);
     static Object* Resolve(uint32_t slot, uint32_t generation) {
+        return IsLive(slot, generation) ? Slots()[slot].object : nullptr;
+    }
+    static bool IsLive(uint32_t slot, uint32_t generation) {
         auto& s = Slots();
-        if (slot >= s.size() || generation == 0) return nullptr;
-        const Slot& e = s[slot];
-        return e.generation == generation ? e.object : nullptr;
+        return generation != 0 && slot < s.size() && s[slot].generation == generation;
     }
     static uint32_t GenerationOf(uint32_t slot) { return Slots()[slot].generation; }
     static size_t LiveCount();

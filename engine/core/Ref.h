@@ -8,6 +8,8 @@
 
 namespace engine {
 
+// The typed pointer is kept beside the handle, so resolving needs no cast and works where T is
+// only declared; it is handed out only while the generation still matches.
 template <class T>
 class Ref {
 public:
@@ -15,6 +17,7 @@ public:
     Ref(std::nullptr_t) {}
     Ref(T* object) {
         if (object) {
+            object_ = object;
             slot_ = object->handleSlot();
             generation_ = object->handleGeneration();
         }
@@ -28,10 +31,7 @@ public:
         }
     }
 
-    T* get() const {
-        Object* o = ObjectRegistry::Resolve(slot_, generation_);
-        return o ? static_cast<T*>(o) : nullptr;
-    }
+    T* get() const { return ObjectRegistry::IsLive(slot_, generation_) ? object_ : nullptr; }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
@@ -54,6 +54,7 @@ public:
     uint32_t generation() const { return generation_; }
 
 private:
+    T* object_ = nullptr;
     uint32_t slot_ = 0;
     uint32_t generation_ = 0;  // 0: never valid
 };

@@ -25,6 +25,7 @@ public:
                             bool worldSpace = true);
 
 private:
+    GameObject* Build(const std::string& name, GameObject* parent, const std::function<void(GameObject&)>& place);
     World& world_;
     std::map<std::string, Builder> builders_;
 };
