@@ -31,6 +31,7 @@
 #include "engine/ui/Input.h"
 #include "engine/ui/InputScript.h"
 #include "game/scenes/GameScenes.h"
+#include "game/shell/FloatingTextManager.h"
 
 namespace {
 
@@ -41,6 +42,8 @@ using engine::Vec2;
 // Registers every scene the program can open and returns the one it starts with.
 std::string RegisterScenes(engine::World& world) {
     Quorvel::RegisterGameScenes(world);
+    // The toast overlay lives for the whole run, from before the first scene.
+    Quorvel::FloatingTextManager::Bootstrap();
     return Quorvel::FirstSceneName();
 }
 

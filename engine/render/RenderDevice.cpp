@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/platform/Log.h"
+#include "engine/render/PixelBlend.h"
 
 namespace engine {
 
@@ -18,6 +19,18 @@ SDL_Color ToSdl(Color c) { return {To8(c.r), To8(c.g), To8(c.b), To8(c.a)}; }
 
 // Forget textures of images freed since; done now and then rather than every frame.
 constexpr int64_t kSweepEveryFrames = 120;
+
+// Pixels a rectangle covers: those whose centres lie inside, as a GPU rasterises it, so that
+// rectangles sharing an edge neither overlap nor leave a gap.
+SDL_Rect PixelRect(const SDL_FRect& r) {
+    static constexpr float kFar = 1 << 24;  // beyond any frame, and still exact as an int
+    auto edge = [](float v) { return static_cast<int>(std::lround(std::clamp(v, -kFar, kFar))); };
+    int x0 = edge(r.x), y0 = edge(r.y);
+    return {x0, y0, edge(r.x + r.w) - x0, edge(r.y + r.h) - y0};
+}
+
+// SDL turns sprites of any angle, even a rounding error away from zero: those are upright.
+bool Upright(double angleDeg) { return std::fabs(std::remainder(angleDeg, 360.0)) < 1e-3; }
 
 }  // namespace
 
@@ -51,7 +64,7 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateHeadless(int width, int height
 }
 
 RenderDevice::RenderDevice(SDL_Window* window, SDL_Renderer* renderer, SDL_Surface* target)
-    : window_(window), renderer_(renderer), target_(target) {
+    : window_(window), renderer_(renderer), target_(target), direct_(target != nullptr) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
@@ -87,12 +100,39 @@ void RenderDevice::BeginFrame(Color clear) {
                 ++it;
             }
         }
+        scaled_.DropExpired();
     }
+    scaled_.NextFrame();
     drawCalls_ = 0;
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    SetClip(std::nullopt);
     SDL_Color c = ToSdl(clear);
+    if (direct_) {
+        SDL_Rect all;
+        FillPixels(DirectTarget(all), all, c);
+        return;
+    }
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
     SDL_RenderClear(renderer_);
+}
+
+SDL_Surface& RenderDevice::DirectTarget(SDL_Rect& area) {
+    SDL_RenderFlush(renderer_);
+    area = {0, 0, target_->w, target_->h};
+    if (clip_ && !SDL_IntersectRect(&area, &*clip_, &area)) area = {0, 0, 0, 0};
+    return *target_;
+}
+
+bool RenderDevice::BlendScaled(const Sprite& sprite, const SDL_Rect& dst, ScaledLayout layout, Color tint) {
+    SDL_Rect area;
+    SDL_Surface& target = DirectTarget(area);
+    // Nothing on screen: no copy is made for it.
+    if (dst.w <= 0 || dst.h <= 0 || !SDL_HasIntersection(&dst, &area)) return true;
+    layout.width = dst.w;
+    layout.height = dst.h;
+    const PremultipliedImage* image = scaled_.Get(sprite, layout);
+    if (!image) return false;
+    BlendImage(target, area, *image, dst.x, dst.y, ToSdl(tint));
+    return true;
 }
 
 void RenderDevice::Present() { SDL_RenderPresent(renderer_); }
@@ -118,6 +158,7 @@ SDL_Texture* RenderDevice::TextureFor(const std::shared_ptr<SDL_Surface>& image)
 }
 
 void RenderDevice::ForgetTexture(const SDL_Surface* image) {
+    scaled_.Forget(image);
     auto it = textures_.find(image);
     if (it == textures_.end()) return;
     SDL_DestroyTexture(it->second.second);
@@ -127,13 +168,26 @@ void RenderDevice::ForgetTexture(const SDL_Surface* image) {
 void RenderDevice::DrawSprite(const Sprite& sprite, const SDL_FRect& dst, double angleDeg, Color tint, bool flipX,
                               bool flipY) {
     if (tint.a <= 0 || dst.w <= 0 || dst.h <= 0) return;
+    SDL_FRect at = dst;
+    if (direct_ && Upright(angleDeg)) {
+        ScaledLayout layout;
+        layout.flipX = flipX;
+        layout.flipY = flipY;
+        SDL_Rect px = PixelRect(dst);
+        if (BlendScaled(sprite, px, layout, tint)) {
+            ++drawCalls_;
+            return;
+        }
+        // Not copied (yet): SDL draws it on the very pixels the copy will cover.
+        at = {static_cast<float>(px.x), static_cast<float>(px.y), static_cast<float>(px.w), static_cast<float>(px.h)};
+    }
     SDL_Texture* tex = TextureFor(sprite.image);
     if (!tex) return;
     SDL_Color c = ToSdl(tint);
     SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(tex, c.a);
     int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-    SDL_RenderCopyExF(renderer_, tex, &sprite.rect, &dst, angleDeg, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_RenderCopyExF(renderer_, tex, &sprite.rect, &at, angleDeg, nullptr, static_cast<SDL_RendererFlip>(flip));
     ++drawCalls_;
 }
 
@@ -143,13 +197,8 @@ void RenderDevice::DrawSpriteSliced(const Sprite& sprite, const SDL_FRect& dst, 
         return;
     }
     if (tint.a <= 0 || dst.w <= 0 || dst.h <= 0) return;
-    SDL_Texture* tex = TextureFor(sprite.image);
-    if (!tex) return;
     const SDL_Rect& r = sprite.rect;
     const SpriteBorder& b = sprite.border;
-    // Source columns and rows: left edge, middle, right edge (top to bottom for rows).
-    int sx[4] = {r.x, r.x + b.left, r.x + r.w - b.right, r.x + r.w};
-    int sy[4] = {r.y, r.y + b.top, r.y + r.h - b.bottom, r.y + r.h};
     // Destination edges keep their size unless dst is too small for both.
     float l = b.left * borderScale, rt = b.right * borderScale, t = b.top * borderScale, bt = b.bottom * borderScale;
     if (l + rt > dst.w) {
@@ -162,6 +211,29 @@ void RenderDevice::DrawSpriteSliced(const Sprite& sprite, const SDL_FRect& dst, 
     }
     float dx[4] = {dst.x, dst.x + l, dst.x + dst.w - rt, dst.x + dst.w};
     float dy[4] = {dst.y, dst.y + t, dst.y + dst.h - bt, dst.y + dst.h};
+    if (direct_) {
+        SDL_Rect px = PixelRect(dst);
+        ScaledLayout layout;
+        layout.sliced = true;
+        // Edges in whole pixels, from their lengths, so a panel looks the same wherever it sits.
+        layout.left = std::min(static_cast<int>(std::lround(l)), std::max(px.w, 0));
+        layout.right = std::min(static_cast<int>(std::lround(rt)), std::max(px.w - layout.left, 0));
+        layout.top = std::min(static_cast<int>(std::lround(t)), std::max(px.h, 0));
+        layout.bottom = std::min(static_cast<int>(std::lround(bt)), std::max(px.h - layout.top, 0));
+        if (BlendScaled(sprite, px, layout, tint)) {
+            ++drawCalls_;
+            return;
+        }
+        // Not copied (yet): SDL draws the pieces on the very pixels the copy will cover.
+        const int cols[4] = {px.x, px.x + layout.left, px.x + px.w - layout.right, px.x + px.w};
+        const int rows[4] = {px.y, px.y + layout.top, px.y + px.h - layout.bottom, px.y + px.h};
+        for (int i = 0; i < 4; ++i) dx[i] = static_cast<float>(cols[i]), dy[i] = static_cast<float>(rows[i]);
+    }
+    SDL_Texture* tex = TextureFor(sprite.image);
+    if (!tex) return;
+    // Source columns and rows: left edge, middle, right edge (top to bottom for rows).
+    int sx[4] = {r.x, r.x + b.left, r.x + r.w - b.right, r.x + r.w};
+    int sy[4] = {r.y, r.y + b.top, r.y + r.h - b.bottom, r.y + r.h};
     SDL_Color c = ToSdl(tint);
     SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(tex, c.a);
@@ -200,6 +272,13 @@ void RenderDevice::DrawTriangles(const Sprite* sprite, std::span<const RenderVer
 void RenderDevice::FillRect(const SDL_FRect& rect, Color color) {
     if (color.a <= 0 || rect.w <= 0 || rect.h <= 0) return;
     SDL_Color c = ToSdl(color);
+    if (direct_) {
+        SDL_Rect area, px = PixelRect(rect);
+        SDL_Surface& target = DirectTarget(area);
+        if (SDL_IntersectRect(&px, &area, &px)) BlendPixels(target, px, c);
+        ++drawCalls_;
+        return;
+    }
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_RenderFillRectF(renderer_, &rect);
     ++drawCalls_;
@@ -232,6 +311,9 @@ void RenderDevice::FillCircle(Vec2 center, float radius, Color color) {
 }
 
 void RenderDevice::SetClip(std::optional<SDL_Rect> rect) {
+    // SDL treats a negative size as no clip and an empty one as clipping everything away.
+    if (rect && (rect->w < 0 || rect->h < 0)) rect.reset();
+    clip_ = rect;
     SDL_RenderSetClipRect(renderer_, rect ? &*rect : nullptr);
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/ScaledSpriteCache.h"
 #include "engine/render/Sprite.h"
 
 namespace engine {
@@ -54,12 +55,21 @@ public:
     void SetClip(std::optional<SDL_Rect> rect);
 
     SDL_Texture* TextureFor(const std::shared_ptr<SDL_Surface>& image);
-    // Drops the cached texture of an image whose pixels were changed in place.
+    // Drops the cached texture, and the scaled copies, of an image whose pixels were changed in place.
     void ForgetTexture(const SDL_Surface* image);
     size_t cachedTextureCount() const { return textures_.size(); }
 
     // Draw calls since the last BeginFrame.
     int drawCalls() const { return drawCalls_; }
+
+    // Headless devices draw clears, rectangle fills and upright sprites (flipped or not, whole or
+    // nine-sliced) straight into the frame's pixels, from copies resampled once to the drawn size
+    // (made when a size comes back in a later frame; SDL draws it until then). Everything else, and
+    // every draw of a window device, goes through SDL. Off sends everything through SDL, to compare
+    // the two. Has no effect on a window device.
+    void SetDirectPixels(bool on) { direct_ = on && target_ != nullptr; }
+    bool directPixels() const { return direct_; }
+    const ScaledSpriteCache& scaledSprites() const { return scaled_; }
 
     // A copy of what was drawn so far (RGBA32), nullptr on failure.
     std::shared_ptr<SDL_Surface> ReadPixels() const;
@@ -68,9 +78,18 @@ public:
 
 private:
     RenderDevice(SDL_Window* window, SDL_Renderer* renderer, SDL_Surface* target);
+    // The frame's pixels ready to write (SDL's queued drawing done), and the area drawing may touch.
+    SDL_Surface& DirectTarget(SDL_Rect& area);
+    // Blends the sprite's region laid out over dst (pixels); false when there is no copy to blend
+    // (not reused yet, not an RGBA32 image, or too large) and SDL has to draw it.
+    bool BlendScaled(const Sprite& sprite, const SDL_Rect& dst, ScaledLayout layout, Color tint);
+
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* target_ = nullptr;  // headless only
+    bool direct_ = false;
+    std::optional<SDL_Rect> clip_;
+    ScaledSpriteCache scaled_;
     std::unordered_map<const SDL_Surface*, std::pair<std::weak_ptr<SDL_Surface>, SDL_Texture*>> textures_;
     std::vector<SDL_Vertex> scratch_;
     int drawCalls_ = 0;

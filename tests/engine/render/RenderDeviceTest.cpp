@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include "engine/render/Painter.h"
 #include "tests/engine/render/RenderFixture.h"
@@ -100,6 +102,124 @@ TEST(RenderDeviceTest, TintMultipliesAndPrimitivesDraw) {
     EXPECT_TRUE(SameColor(PixelOf(*frame, 2, 30), Sdl(kGreen)));   // inside the clip
     EXPECT_TRUE(SameColor(PixelOf(*frame, 20, 30), Sdl(kBlack)));  // clipped away
     EXPECT_EQ(device->drawCalls(), 4);
+}
+
+// 64 x 64: red grows to the right, green downwards, alpha from 160 on the left to 255 on the
+// right. Smooth everywhere, so any good resampling of it agrees with any other. Its 12-pixel
+// border is used only when it is drawn nine-sliced.
+Sprite GradientSprite() {
+    Sprite s;
+    s.image.reset(SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32), SDL_FreeSurface);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            auto* p = static_cast<uint8_t*>(s.image->pixels) + y * s.image->pitch + x * 4;
+            p[0] = static_cast<uint8_t>(x * 4), p[1] = static_cast<uint8_t>(y * 4), p[2] = 128;
+            p[3] = static_cast<uint8_t>(160 + x * 95 / 63);
+        }
+    s.rect = {0, 0, 64, 64};
+    s.border = {12, 12, 12, 12};
+    return s;
+}
+
+struct ScaledCase {
+    const char* name;
+    SDL_FRect dst;
+    bool flipX = false, flipY = false;
+    std::optional<SDL_Rect> clip = std::nullopt;
+    float borderScale = 0;  // above 0: nine-sliced
+};
+
+void DrawCase(RenderDevice& d, const Sprite& s, const ScaledCase& c, Color tint) {
+    d.BeginFrame({0.2f, 0.4f, 0.6f});
+    d.SetClip(c.clip);
+    if (c.borderScale > 0) d.DrawSpriteSliced(s, c.dst, tint, c.borderScale);
+    else d.DrawSprite(s, c.dst, 0, tint, c.flipX, c.flipY);
+}
+
+// The direct path (copies made once, blended into the frame) shows what SDL's own blitters show.
+// Each layout is copied once, at its second frame, however its tint and alpha change afterwards.
+TEST(RenderDeviceTest, DirectScaledDrawsMatchSdlAndFollowTheTint) {
+    const ScaledCase cases[] = {
+        {"shrunk", {5, 7, 40, 24}},
+        {"grown", {3, 2, 90, 74}},
+        {"mirrored", {10, 4, 36, 48}, true, false},
+        {"upside down, grown", {0, 0, 100, 80}, false, true},
+        {"clipped", {5, 7, 40, 40}, false, false, SDL_Rect{12, 20, 20, 9}},
+        {"sliced, middle shrunk", {5, 7, 60, 30}, false, false, std::nullopt, 1},
+        {"sliced, edges and middle grown", {0, 0, 100, 80}, false, false, std::nullopt, 1.5f},
+    };
+    const Color tints[] = {{1, 1, 1, 1}, {0.5f, 1, 0.25f, 1}, {1, 1, 1, 0.5f}, {0.3f, 0.6f, 0.9f, 0.7f}};
+    Sprite s = GradientSprite();
+    auto sdl = RenderDevice::CreateHeadless(100, 80), direct = RenderDevice::CreateHeadless(100, 80);
+    sdl->SetDirectPixels(false);
+    ASSERT_TRUE(direct->directPixels());
+    for (const ScaledCase& c : cases) {
+        DrawCase(*direct, s, c, tints[0]);  // first seen: drawn by SDL, not copied yet
+        for (const Color& tint : tints) {
+            DrawCase(*sdl, s, c, tint);
+            DrawCase(*direct, s, c, tint);
+            auto want = sdl->ReadPixels(), got = direct->ReadPixels();
+            // The outermost pixels depend on how each filter treats the edge: compare inside them.
+            int worst = 0, wx = 0, wy = 0;
+            for (int y = static_cast<int>(c.dst.y) + 1; y < static_cast<int>(c.dst.y + c.dst.h) - 1 && y < 80; ++y)
+                for (int x = static_cast<int>(c.dst.x) + 1; x < static_cast<int>(c.dst.x + c.dst.w) - 1 && x < 100; ++x) {
+                    SDL_Color a = PixelOf(*want, x, y), b = PixelOf(*got, x, y);
+                    int diff = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+                    if (diff > worst) worst = diff, wx = x, wy = y;
+                }
+            // SDL's blitters truncate where the direct path rounds, so SDL runs a few levels darker.
+            EXPECT_LE(worst, 6) << c.name << " tint " << tint.r << "," << tint.g << "," << tint.b << "," << tint.a
+                                << ": at " << wx << "," << wy << " SDL " << rendertest::Describe(PixelOf(*want, wx, wy))
+                                << " direct " << rendertest::Describe(PixelOf(*got, wx, wy));
+        }
+    }
+    EXPECT_EQ(direct->scaledSprites().builds(), std::size(cases));
+}
+
+// A copy made before an image changed in place is dropped by ForgetTexture, and one of an image
+// that was freed goes with the sweep of freed images.
+TEST(RenderDeviceTest, ScaledCopiesFollowTheirImage) {
+    auto device = RenderDevice::CreateHeadless(32, 32);
+    Painter p(16, 16);
+    p.Fill(Shape::Box(-1, -1, 18, 18), kRed, 0.01f);
+    Sprite s = p.ToSprite(16);
+    auto draw = [&] {
+        device->BeginFrame(kBlack);
+        device->DrawSprite(s, {0, 0, 24, 24}, 0, {1, 1, 1, 1});
+        return PixelOf(*device->ReadPixels(), 12, 12);
+    };
+    EXPECT_TRUE(SameColor(draw(), Sdl(kRed)));
+    EXPECT_TRUE(SameColor(draw(), Sdl(kRed)));  // the second frame makes the copy
+    ASSERT_EQ(device->scaledSprites().size(), 1u);
+    SDL_FillRect(s.image.get(), nullptr, SDL_MapRGBA(s.image->format, 0, 255, 0, 255));
+    EXPECT_TRUE(SameColor(draw(), Sdl(kRed)));  // still the copy
+    device->ForgetTexture(s.image.get());
+    EXPECT_EQ(device->scaledSprites().size(), 0u);
+    EXPECT_TRUE(SameColor(draw(), Sdl(kGreen)));
+    EXPECT_TRUE(SameColor(draw(), Sdl(kGreen)));
+    EXPECT_EQ(device->scaledSprites().size(), 1u);
+
+    s.image.reset();
+    for (int i = 0; i < 240 && device->scaledSprites().size() > 0; ++i) device->BeginFrame(kBlack);
+    EXPECT_EQ(device->scaledSprites().size(), 0u);
+}
+
+// What goes around the cache still draws: rotated sprites, and every draw of a device told to
+// leave the direct path.
+TEST(RenderDeviceTest, RotatedAndSdlDrawsStillDraw) {
+    Sprite s = FramedSprite();
+    for (bool direct : {true, false}) {
+        auto device = RenderDevice::CreateHeadless(32, 32);
+        device->SetDirectPixels(direct);
+        device->BeginFrame(kBlack);
+        device->DrawSprite(s, {4, 4, 24, 24}, 90, {1, 1, 1, 1});
+        device->FillRect({0, 0, 4, 4}, {0, 1, 0, 0.5f});
+        auto frame = device->ReadPixels();
+        EXPECT_TRUE(SameColor(PixelOf(*frame, 16, 16), Sdl(kGreen), 40)) << direct;
+        EXPECT_TRUE(SameColor(PixelOf(*frame, 5, 16), Sdl(kRed), 40)) << direct;
+        EXPECT_NEAR(PixelOf(*frame, 1, 1).g, 128, 2) << direct;
+        EXPECT_EQ(device->scaledSprites().size(), 0u);
+    }
 }
 
 }  // namespace
