@@ -5,6 +5,7 @@
 #include "game/scenes/MatchLoaderScene.h"
 #include "game/scenes/MatchScene.h"
 #include "game/scenes/SplashScreenScene.h"
+#include "game/shell/ShellTemplates.h"
 
 namespace Quorvel {
 
@@ -15,6 +16,8 @@ void RegisterGameScenes(engine::World& world) {
     scenes.Register("Main", BuildMainScene);
     scenes.Register("MatchScene", BuildMatchScene);
     scenes.Register("MatchLoader", BuildMatchLoaderScene);
+    // Dialogs, tooltips and the fly effect's sprites are made from these by name.
+    ShellTemplates::Register(world.templates());
 }
 
 const char* FirstSceneName() { return "Loader"; }

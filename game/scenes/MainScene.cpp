@@ -1,9 +1,13 @@
 #include "game/scenes/MainScene.h"
 
+#include <tuple>
+
 #include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
 #include "game/scenes/HomeScreenPlaceholder.h"
 #include "game/scenes/SceneUi.h"
+#include "game/shell/ShellTemplates.h"
+#include "game/shell/EarnEffect.h"
 #include "game/shell/GameSceneLoader.h"
 #include "game/shell/HeartProducer.h"
 #include "game/shell/ResourceManager.h"
@@ -20,6 +24,10 @@ void BuildMainScene(engine::Scene& scene) {
     camera.AddComponent<engine::Camera>().backgroundColor = SceneUi::kBackdrop;
     scene.CreateObject("EventSystem").AddComponent<engine::EventSystem>();
 
+    // The scene's dialogs open over everything but the switch cover.
+    ShellTemplates::BuildDialogLayer(scene.CreateObject("WindowManager"),
+                                     {{"ErrorWindow", ShellTemplates::kErrorWindow}}, SceneUi::kDialogSortingOrder);
+
     engine::GameObject& loaderObject = scene.CreateObject("GameSceneLoader");
     auto& loader = loaderObject.AddComponent<GameSceneLoader>();
     loader.currentSceneName = "Main";
@@ -32,6 +40,14 @@ void BuildMainScene(engine::Scene& scene) {
     home.coins = &SceneUi::AddCounter(screen, "Coins", "coin", {-220, 820});
     home.hearts = &SceneUi::AddCounter(screen, "Hearts", "heart", {220, 820});
     SceneUi::AddLabel(screen, "Title", "Quorvel", 170, {1000, 240}, {0, 360}, true);
+    // Coins and hearts fly into these counters after a reward.
+    engine::GameObject& flyLayer = SceneUi::FullScreenChild(screen, "EarnEffects");
+    for (auto [name, counter, sprite] : {std::tuple{"CoinEarnEffect", home.coins, ShellTemplates::kEarnCoin},
+                                         std::tuple{"HeartEarnEffect", home.hearts, ShellTemplates::kEarnHeart}}) {
+        auto& effect = SceneUi::FullScreenChild(flyLayer, name).AddComponent<EarnEffect>();
+        effect.valueDisplayer = SceneUi::AddValueDisplayer(*counter);
+        effect.earnEffectObjectPrefab = sprite;
+    }
     home.level = &SceneUi::AddLabel(screen, "Level", "Level 1", 72, {800, 110}, {0, 80}, true);
 
     engine::Button& play = SceneUi::AddButton(screen, "Play", "Play", "button_green", {560, 180}, {0, -520});

@@ -6,6 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
 #include "game/scenes/SceneUi.h"
+#include "game/shell/ShellTemplates.h"
 #include "game/shell/GameSceneLoader.h"
 #include "game/shell/ResourceManager.h"
 #include "game/shell/SceneLoader.h"
@@ -17,6 +18,10 @@ void BuildMatchScene(engine::Scene& scene) {
     camera.setTag(engine::Camera::kMainTag);
     camera.AddComponent<engine::Camera>().backgroundColor = SceneUi::kBackdrop;
     scene.CreateObject("EventSystem").AddComponent<engine::EventSystem>();
+
+    // The scene's dialogs open over everything but the switch cover.
+    ShellTemplates::BuildDialogLayer(scene.CreateObject("WindowManager"),
+                                     {{"ErrorWindow", ShellTemplates::kErrorWindow}}, SceneUi::kDialogSortingOrder);
 
     engine::GameObject& loaderObject = scene.CreateObject("GameSceneLoader");
     auto& loader = loaderObject.AddComponent<GameSceneLoader>();

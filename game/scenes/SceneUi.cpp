@@ -89,6 +89,13 @@ AnimatedNumberBox& AddCounter(engine::GameObject& parent, std::string name, cons
     return counter;
 }
 
+ResourceValueDisplayer* AddValueDisplayer(AnimatedNumberBox& counter) {
+    auto& displayer = counter.gameObject().AddComponent<ResourceValueDisplayer>();
+    if (engine::GameObject* icon = counter.gameObject().FindChild("Icon")) displayer.Icon = icon->GetComponent<engine::Image>();
+    displayer.Value = &counter;
+    return &displayer;
+}
+
 engine::GameObject& BuildCover(engine::GameObject& owner, CoveredSceneSwitch& sw, const std::string& caption) {
     engine::GameObject& cover = engine::CreateUiObject(owner, "Cover");
     engine::Canvas& canvas = MakeCanvas(cover, kCoverSortingOrder);

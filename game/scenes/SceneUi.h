@@ -13,6 +13,7 @@
 #include "game/shell/AnimatedNumberBox.h"
 #include "game/shell/AnimatedProgressBox.h"
 #include "game/shell/CoveredSceneSwitch.h"
+#include "game/shell/ResourceValueDisplayer.h"
 
 namespace Quorvel::SceneUi {
 
@@ -22,6 +23,7 @@ inline constexpr engine::Color kBarFill = engine::Color::RGBA8(96, 204, 72);
 inline constexpr engine::Color kText = engine::Color::RGBA8(245, 246, 252);
 // Covers draw above everything a scene shows.
 inline constexpr int kCoverSortingOrder = 1000;
+inline constexpr int kDialogSortingOrder = 100;  // over the screens, under the cover
 
 // A screen-space canvas on go.
 engine::Canvas& MakeCanvas(engine::GameObject& go, int sortingOrder);
@@ -40,6 +42,8 @@ engine::Button& AddButton(engine::GameObject& parent, std::string name, const st
 AnimatedProgressBox& AddProgressBar(engine::GameObject& parent, std::string name, engine::Vec2 size, engine::Vec2 pos);
 // An icon and a counter to its right.
 AnimatedNumberBox& AddCounter(engine::GameObject& parent, std::string name, const char* iconSprite, engine::Vec2 pos);
+// Makes a counter of AddCounter a target of the reward fly effect (its icon and its number).
+ResourceValueDisplayer* AddValueDisplayer(AnimatedNumberBox& counter);
 
 // The cover of a covered switch, as a child of the switcher's object (so it travels with it into
 // the persistent holder): a canvas above everything, a group for the fades, the game's title, a
