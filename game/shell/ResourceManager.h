@@ -20,7 +20,8 @@ public:
     using ResourceMap = std::vector<std::pair<ResourceType, int32_t>>;
 
     // (type, new amount), raised on every change before the record is saved.
-    engine::Event<ResourceType, int32_t> OnResourceValueChanged;
+    using ResourceValueChanged = engine::Event<ResourceType, int32_t>;
+    ResourceValueChanged OnResourceValueChanged;
 
     const ResourceMap& Resources() const { return resources_; }
     // 0 for a type never set.

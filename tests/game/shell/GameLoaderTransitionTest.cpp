@@ -62,6 +62,36 @@ TEST_F(GameLoaderTransitionTest, TheFadeMovesLinearlyOverRealTime) {
     }
 }
 
+TEST_F(GameLoaderTransitionTest, TheCoverFadesInAfterItsDelayAndLiftsOnlyOnceTheBarShows100) {
+    world.scenes().LoadScene("Holder");
+    world.scenes().LoadScene("Splash", engine::LoadSceneMode::Additive);
+    // A slow bar: its last five points take a quarter of a second, longer than the fade's delay.
+    transition->progressBox->tweenDuration = 0.2f;
+    // Game time at half speed: both fades and their delays count real time.
+    world.time().setTimeScale(0.5);
+    std::vector<float> alpha;
+    int held = 0;
+    for (int i = 0; i < 1200 && transition; ++i) {
+        Frame();
+        if (!transition) break;
+        alpha.push_back(transition->canvasGroup->alpha);
+        if (IsLoaded("Home") && transition->progressBox->currentValue() < 100) {
+            ++held;
+            EXPECT_FLOAT_EQ(alpha.back(), 1) << "the cover lifted before the bar showed 100";
+            EXPECT_TRUE(IsLoaded("Splash"));
+        }
+    }
+    // alpha[i] is read i + 1 frames after the cover's first frame: clear through the 0.1 s wait,
+    // then halfway at 0.6 s (within two frames; without the wait it would be at 0.6).
+    ASSERT_GT(alpha.size(), 60u);
+    EXPECT_FLOAT_EQ(alpha[4], 0);
+    EXPECT_NEAR(alpha[35], 0.5f, 0.04f);
+    EXPECT_GE(held, 10) << "the bar should still be climbing after the next scene came in";
+    EXPECT_FALSE(transition);
+    Frame();
+    EXPECT_EQ(Loaded(), std::vector<std::string>{"Home"});
+}
+
 TEST_F(GameLoaderTransitionTest, TheSplashWaitsForTheGateThenTakesThePlayerIn) {
     PlaceGate();
     world.scenes().LoadScene("Holder");

@@ -100,6 +100,63 @@ TEST_F(GameSceneLoaderTest, TheBarLetsTheSceneInAt95AndTheCoverLiftsOnlyAt100) {
     EXPECT_EQ(CountComponents<GameSceneLoader>(), 1) << "only MatchScene's own, idle loader is left";
 }
 
+TEST_F(GameSceneLoaderTest, TheCoverFadesLinearlyAfterItsDelayAndStaysUntilTheBarShows100) {
+    GameSceneLoader& loader = Open("Main");
+    // A slow bar: its last five points take a quarter of a second, longer than the fade's delay,
+    // so a fade-out begun before the bar shows 100 would show while the bar still climbs.
+    loader.progressBox->tweenDuration = 0.2f;
+    const std::vector<Sample> s = RunSwitch(loader, "Main", "MatchScene");
+    ASSERT_GT(s.size(), 120u);
+
+    // Sample i is taken (i + 1) frames after LoadScene. Nothing moves during the 0.1 s delay; then
+    // the alpha climbs linearly: 0.25 at 0.35 s (an eased curve would be well off it).
+    EXPECT_FLOAT_EQ(s[4].alpha, 0) << "at 5/60 s";
+    EXPECT_NEAR(s[20].alpha, 0.25f, 0.02f) << "at 0.35 s";
+
+    size_t full = s.size();
+    int held = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (full == s.size() && s[i].shown >= 100) full = i;
+        if (s[i].nextLoaded && s[i].shown < 100) {
+            ++held;
+            EXPECT_FLOAT_EQ(s[i].alpha, 1) << "the cover lifted before the bar showed 100, at " << i;
+        }
+    }
+    EXPECT_GE(held, 10) << "the bar should still be climbing after the scene came in";
+    ASSERT_LT(full + 22, s.size());
+    // The fade-out starts in the frame the bar shows 100: opaque through its delay, then linear.
+    EXPECT_FLOAT_EQ(s[full + 5].alpha, 1);
+    EXPECT_NEAR(s[full + 21].alpha, 0.75f, 0.02f) << "0.35 s after the bar showed 100";
+}
+
+// Records the cover's alpha at the moment the scene it sits in is torn down.
+class CoverProbe : public engine::Component {
+public:
+    engine::Ref<engine::CanvasGroup> cover;
+    float* alphaAtTeardown = nullptr;
+    void OnDestroy() override {
+        if (alphaAtTeardown && cover) *alphaAtTeardown = cover->alpha;
+    }
+};
+
+TEST_F(GameSceneLoaderTest, TheCoverStaysUntilTheSceneItLeavesIsGone) {
+    GameSceneLoader& loader = Open("Main");
+    loader.progressBox = nullptr;  // a cover without a bar counts as full: only the unload holds it
+    float alphaWhenHomeWent = -1;
+    auto& probe = world.scenes().GetSceneByName("Main")->CreateObject("Probe").AddComponent<CoverProbe>();
+    probe.cover = loader.canvasGroup;
+    probe.alphaAtTeardown = &alphaWhenHomeWent;
+
+    engine::Ref<GameSceneLoader> ref(&loader);
+    loader.LoadScene("MatchScene");
+    // Frames of a quarter second: a fade-out begun before the unload has finished would already
+    // have moved the alpha in the frame whose end tears the old scene down.
+    for (int i = 0; i < 100 && ref; ++i) Frame(0.25);
+    EXPECT_FALSE(ref);
+    EXPECT_FLOAT_EQ(alphaWhenHomeWent, 1);
+    EXPECT_EQ(Loaded(), std::vector<std::string>{"MatchScene"});
+}
+
 TEST_F(GameSceneLoaderTest, TheArenaIsRefreshedOncePerSwitchAwayFromHome) {
     int refreshes = 0;
     bool homeControllerRegistered = true;

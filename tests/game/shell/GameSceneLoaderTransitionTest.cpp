@@ -59,6 +59,24 @@ TEST_F(GameSceneLoaderTransitionTest, StraysCloseAtOnceThenTheCoverFinishesLoads
     EXPECT_EQ(CountObjects("Cover"), 0);
 }
 
+TEST_F(GameSceneLoaderTransitionTest, TheCoverLiftsAndItsSceneGoesOnlyOnceTheBarShows100) {
+    world.scenes().LoadScene("Cover");
+    // A slow bar: its last five points take a quarter of a second, longer than the fade's delay.
+    transition->progressBox->tweenDuration = 0.2f;
+    int held = 0;
+    for (int i = 0; i < 1200 && transition; ++i) {
+        Frame();
+        if (!transition || !IsLoaded("Next") || transition->progressBox->currentValue() >= 100) continue;
+        ++held;
+        EXPECT_FLOAT_EQ(transition->canvasGroup->alpha, 1) << "the cover lifted before the bar showed 100";
+        EXPECT_TRUE(IsLoaded("Cover")) << "its scene went before the bar showed 100";
+    }
+    EXPECT_FALSE(transition);
+    EXPECT_GE(held, 10) << "the bar should still be climbing after the next scene came in";
+    Frame();
+    EXPECT_EQ(Loaded(), std::vector<std::string>{"Next"});
+}
+
 TEST_F(GameSceneLoaderTransitionTest, AnUnknownNextSceneGivesUpAndLeavesThePlayerWhereTheyAre) {
     next = "NoSuchScene";
     world.scenes().LoadScene("Cover");

@@ -176,6 +176,22 @@ TEST_F(PlayerPrefsHelperTest, UseBeforeTheStoreObjectWakesLoadsTheSavedEntryFirs
     EXPECT_EQ(log.Warnings("before its object woke"), 1);
 }
 
+TEST_F(PlayerPrefsHelperTest, EveryWakeOfAStoreObjectReadsTheSavedEntry) {
+    store->SetString(PlayerPrefsHelper::kEntryKey, EncodeSaved(R"({"Level": 3})"));
+    LogRecorder log;
+    auto& first = Place<PlayerPrefsHelper>("PlayerPrefsHelper");
+    EXPECT_EQ(PlayerPrefsHelper::GetInt("Level"), 3);
+
+    // After sign-out the first scene comes again, and its new store object reads the entry again
+    // although the store was read before.
+    first.gameObject().Destroy();
+    world->StepFrames(1);
+    store->SetString(PlayerPrefsHelper::kEntryKey, EncodeSaved(R"({"Level": 9})"));
+    Place<PlayerPrefsHelper>("PlayerPrefsHelper");
+    EXPECT_EQ(PlayerPrefsHelper::GetInt("Level"), 9);
+    EXPECT_EQ(log.Warnings(), 0) << "a store object placed first never needs the early load";
+}
+
 TEST_F(PlayerPrefsHelperTest, FailedFlushIsReportedAndRetriedByTheNextWrite) {
     auto& helper = Place<PlayerPrefsHelper>("PlayerPrefsHelper");
     int saved = 0;

@@ -54,6 +54,61 @@ TEST_F(QuorvelGameConfigUpdaterTest, AcceptedNumbersReachTheConfigurationFromThe
     EXPECT_EQ(Game_Config::HeartProducerGenerateDuration, 123);
 }
 
+TEST_F(QuorvelGameConfigUpdaterTest, EveryNumericEntryWritesItsOwnField) {
+    auto& u = PlaceUpdater();
+    world.StepFrames(1);
+    struct Row {
+        RemoteConfig_Int* entry;
+        int32_t* field;
+    };
+    using C = Game_Config;
+    // Every int entry (HeartProducerGenerateDuration, the long one, is checked above).
+    const std::vector<Row> rows = {
+        {&u.Initial_Coin, &C::Initial_Coin},
+        {&u.Initial_Heart, &C::Initial_Heart},
+        {&u.HeartMaxCount, &C::HeartMaxCount},
+        {&u.StarChest_StarCount, &C::StarChest_StarCount},
+        {&u.LevelChest_LevelCount, &C::LevelChest_LevelCount},
+        {&u.CrownActiveLevel, &C::CrownActiveLevel},
+        {&u.ChallengeActiveAfterLevel, &C::ChallengeActiveAfterLevel},
+        {&u.ChallengeActivePerLevelCount, &C::ChallengeActivePerLevelCount},
+        {&u.MisslePerChallenge, &C::MisslePerChallenge},
+        {&u.BombPerChallenge, &C::BombPerChallenge},
+        {&u.DiscoBallPerChallenge, &C::DiscoBallPerChallenge},
+        {&u.ThreeStarPerChallenge, &C::ThreeStarPerChallenge},
+        {&u.VictoryPerChallenge, &C::VictoryPerChallenge},
+        {&u.HammerActiveLevel, &C::HammerActiveLevel},
+        {&u.BoxingGloveActiveLevel, &C::BoxingGloveActiveLevel},
+        {&u.AnvilActiveLevel, &C::AnvilActiveLevel},
+        {&u.DiceActiveLevel, &C::DiceActiveLevel},
+        {&u.Help_Missle_Cost, &C::Help_Missle_Cost},
+        {&u.Help_Bomb_Cost, &C::Help_Bomb_Cost},
+        {&u.Help_DiscoBall_Cost, &C::Help_DiscoBall_Cost},
+        {&u.Help_Hammer_Cost, &C::Help_Hammer_Cost},
+        {&u.Help_BoxingGlove_Cost, &C::Help_BoxingGlove_Cost},
+        {&u.Help_Anvil_Cost, &C::Help_Anvil_Cost},
+        {&u.Help_Dice_Cost, &C::Help_Dice_Cost},
+        {&u.Refill_Hear_Cost, &C::Refill_Hear_Cost},
+        {&u.Chest_Coin_Start_Count, &C::Chest_Coin_Start_Count},
+        {&u.Chest_Coin_Min_Pack_Count, &C::Chest_Coin_Min_Pack_Count},
+        {&u.Chest_Coin_Max_Pack_Count, &C::Chest_Coin_Max_Pack_Count},
+        {&u.MissleChallengePrize, &C::MissleChallengePrize},
+        {&u.BombChallengePrize, &C::BombChallengePrize},
+        {&u.DiscoBallChallengePrize, &C::DiscoBallChallengePrize},
+        {&u.ThreeStarChallengePrize, &C::ThreeStarChallengePrize},
+        {&u.VictoryChallengePrize, &C::VictoryChallengePrize},
+    };
+    std::vector<int32_t> defaults;
+    for (const Row& r : rows) defaults.push_back(*r.field);
+
+    // A distinct number per entry, so an entry bound to another's field shows in both.
+    for (size_t i = 0; i < rows.size(); ++i) rows[i].entry->SetValue(std::to_string(1000 + i));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(*rows[i].field, static_cast<int32_t>(1000 + i)) << rows[i].entry->Name << " (row " << i << ")";
+        *rows[i].field = defaults[i];
+    }
+}
+
 TEST_F(QuorvelGameConfigUpdaterTest, MembershipPrizeParsing) {
     auto& updater = PlaceUpdater();
     struct Row {

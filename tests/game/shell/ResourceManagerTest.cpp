@@ -37,7 +37,11 @@ protected:
 };
 
 TEST_F(ResourceManagerTest, FreshInstallSavesTheFirstRunRecordInOrder) {
-    ResourceManager& wallet = StartWallet();
+    auto& helper = Place<PlayerPrefsHelper>("PlayerPrefsHelper");
+    int forced = 0;
+    auto c = helper.onForceSaved.Connect([&] { ++forced; });
+    ResourceManager& wallet = Place<ResourceManager>("Resource Manager");
+    EXPECT_EQ(forced, 1) << "the first-run amounts are force-saved";
     EXPECT_EQ(ResourceManager::Instance(), &wallet);
     const Json expected = Json::parse(
         R"({"Coin": 200, "Heart": 5, "CurrentLevel": 1, "CurrentArena": 1, "Hammer": 1, "BoxingGlove": 1, "Anvil": 1, "Dice": 1})");
