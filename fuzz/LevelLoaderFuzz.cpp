@@ -1,0 +1,53 @@
+// libFuzzer target for the level loader: any text, loaded as a level file into a board that then
+// runs its passes for a while. A crash, a sanitizer report or a board that never comes to rest
+// (checked against a generous frame limit) is a finding; crashing inputs are kept as fixtures in
+// tests/fixtures/levels/.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "engine/codec/Json.h"
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
+#include "engine/platform/Log.h"
+#include "engine/tween/TweenManager.h"
+#include "game/board/BoardRandom.h"
+#include "game/board/BoardSetup.h"
+#include "game/board/ItemGrid.h"
+
+namespace {
+
+struct Harness {
+    Harness() {
+        engine::Log::SetEnabled(false);
+        world.time().setMaximumDeltaTime(100);
+        world.scenes().Register("Board", [](engine::Scene&) {});
+        world.scenes().LoadScene("Board");
+        grid = &Quorvel::BoardSetup::Build(world.CreateObject("Board"), Quorvel::GameConfig{});
+        Quorvel::BoardRandom::SetClockSeedSource([] { return 1u; });
+    }
+    engine::World world;
+    Quorvel::ItemGrid* grid = nullptr;
+};
+
+Harness& Board() {
+    static Harness h;
+    return h;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    Harness& h = Board();
+    auto json = engine::codec::ParseJson(std::string_view(reinterpret_cast<const char*>(data), size));
+    if (!json) return 0;
+    Quorvel::BoardRandom::Seed(7);
+    h.grid->LoadLevel(1, *json);
+    // Ten seconds of play time is far more than any settling cascade needs.
+    for (int frame = 0; frame < 1200; ++frame) {
+        h.world.Step(1.0 / 120);
+        if (!h.grid->processingItems && h.grid->IsBoardUnlocked() && h.world.tweens().activeCount() == 0) return 0;
+    }
+    std::abort();  // the board stayed locked
+}
