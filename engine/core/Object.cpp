@@ -7,16 +7,6 @@ int32_t g_nextInstanceId = 1;
 size_t g_live = 0;
 }  // namespace
 
-std::vector<ObjectRegistry::Slot>& ObjectRegistry::Slots() {
-    static std::vector<Slot> slots(1);  // slot 0 is never handed out
-    return slots;
-}
-
-std::vector<uint32_t>& ObjectRegistry::FreeList() {
-    static std::vector<uint32_t> free;
-    return free;
-}
-
 uint32_t ObjectRegistry::Register(Object* object) {
     auto& slots = Slots();
     auto& free = FreeList();

@@ -29,9 +29,16 @@ public:
     static size_t LiveCount();
 
 private:
-    static std::vector<Slot>& Slots();
-    static std::vector<uint32_t>& FreeList();
+    // Inline members rather than function statics: every handle lookup reads them, and a
+    // function-local static costs a call and an initialisation guard each time.
+    static std::vector<Slot>& Slots() { return slots_; }
+    static std::vector<uint32_t>& FreeList() { return free_; }
+    static std::vector<Slot> slots_;
+    static std::vector<uint32_t> free_;
 };
+
+inline std::vector<ObjectRegistry::Slot> ObjectRegistry::slots_(1);  // slot 0 is never handed out
+inline std::vector<uint32_t> ObjectRegistry::free_;
 
 class Object {
 public:
