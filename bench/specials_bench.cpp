@@ -2,8 +2,9 @@
 // bomb-disco combo turning a dozen blocks into bombs that then go off. Each iteration plays the
 // whole effect from the tap until the board is at rest, one 120 fps frame at a time, headless
 // (board logic, tasks and tweens; nothing is drawn), and reports its worst frame as the
-// iteration's time. Counters: the worst frame over all iterations, the mean frame and the worst
-// frame's share of the 8.33 ms frame budget.
+// iteration's time; the median over repetitions is the figure to read, since a single worst frame
+// on a busy machine is often the scheduler's. Counters: the worst frame over all iterations, the
+// mean frame and the worst frame's share of the 8.33 ms frame budget.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -137,7 +138,12 @@ void BM_RainbowOnAFullBoard(benchmark::State& state) {
     cells[5 * 9 + 4] = 12;
     Run(state, Level(cells), 4, 4);
 }
-BENCHMARK(BM_RainbowOnAFullBoard)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_RainbowOnAFullBoard)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // A red disco ball and a bomb; exactly twelve reds, spread so that several bombs chain.
 void BM_DiscoBombComboWithADozenBombs(benchmark::State& state) {
@@ -150,7 +156,12 @@ void BM_DiscoBombComboWithADozenBombs(benchmark::State& state) {
     cells[5 * 9 + 4] = 10;
     Run(state, Level(cells), 4, 4);
 }
-BENCHMARK(BM_DiscoBombComboWithADozenBombs)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_DiscoBombComboWithADozenBombs)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -427,8 +427,11 @@ void Item::MergeItemsInto(ItemType type, const std::vector<Item*>& set) {
         Item* t = self.get();
         if (!t) return;
         BoardSound::Play(IsSpecialType(type) ? "item_special_create" : "combo_merge");
+        engine::GameObject* container = t->board() ? t->board()->itemsContainer.get() : nullptr;
         for (const auto& [member, attach] : followers) {
             if (Item* m = member.get()) {
+                // Back under the board: a disco ball T destroys its object, and its children with it.
+                if (container) m->gameObject().SetParent(container, true);
                 m->DontKeepAliveAfterSuspend();
                 m->LoseExtraZorderForEffect();
                 m->Suspend();

@@ -14,7 +14,9 @@
 #include "game/board/Item.h"
 #include "game/board/ItemFactory.h"
 #include "game/board/ItemRendererOrderManager.h"
+#include "game/board/helps/BoosterCatalogue.h"
 #include "game/board/pieces/Item_SimpleBlock.h"
+#include "game/board/pieces/SpecialPieceCatalogue.h"
 #include "game/shell/AutoDestruct.h"
 
 namespace Quorvel {
@@ -313,6 +315,11 @@ void ItemCatalogue::Register(engine::TemplateRegistry& templates, ItemFactory& f
     templates.Register(kChangeEffect, [ring](GameObject& root) { BuildEffect(root, ring, 0.3f); });
     templates.Register(kDice, [](GameObject& root) { root.AddComponent<Dice>(); });
     factory.dice_Prefab = kDice;
+
+    // The specials and combos replace the plain entries above with pieces that go off; the
+    // booster effects come with them.
+    SpecialPieceCatalogue::Register(templates, factory);
+    BoosterCatalogue::Register(templates, factory);
 }
 
 void ItemCatalogue::Configure(GridBorderGenerator& g) {

@@ -8,6 +8,9 @@
 #include "game/board/Dice.h"
 #include "game/board/Item.h"
 #include "game/board/ItemFactory.h"
+#include "game/board/helps/Anvil.h"
+#include "game/board/helps/BoxingGlove.h"
+#include "game/board/helps/Hammer.h"
 
 namespace Quorvel {
 
@@ -200,6 +203,16 @@ bool ItemGrid::CreateDice(int x, int y) {
     }
     dice->itemGrid = engine::Ref<ItemGrid>(this);
     return dice->Hit(x, y);
+}
+
+bool ItemGrid::CreateHammer(int x, int y, engine::Vec3 hammerStartPosition) {
+    return Hammer::Create(*this, x, y, hammerStartPosition);
+}
+
+bool ItemGrid::CreateAnvil(int x, int y) { return Anvil::Create(*this, x, y); }
+
+bool ItemGrid::CreateBoxingGlove(int x, int y, float startPosition) {
+    return BoxingGlove::Create(*this, x, y, startPosition);
 }
 
 void ItemGrid::OnDestroy() { destroyed = true; }

@@ -115,6 +115,11 @@ public:
     void OnItemSuspended(Item* item);
     void OnPlayerPlayed();
     bool CreateDice(int x, int y);
+    // Booster effects under the piece container: true when the booster acted (the tool uses one
+    // up); false when nothing happened, and the effect object is gone.
+    bool CreateHammer(int x, int y, engine::Vec3 hammerStartPosition);
+    bool CreateAnvil(int x, int y);
+    bool CreateBoxingGlove(int x, int y, float startPosition);
 
     // ---- the processing pass (ItemGridProcessing.cpp) ----
     void ProcessItems();

@@ -20,14 +20,12 @@ public:
     static BoosterPath Column(ItemGrid& grid, int x);
     static BoosterPath Row(ItemGrid& grid, int y);
 
-    bool empty() const { return items_.empty(); }
     bool AnyLocked() const;
     // One lock and one keep-alive on every piece, and their release.
     void Hold();
     void Release();
     // Takes the pieces keyed from lo to hi (inclusive) out of the table and explodes them.
     void HitKeys(int lo, int hi);
-    size_t remaining() const { return table_.size(); }
 
 private:
     void Take(Item* piece, int key);

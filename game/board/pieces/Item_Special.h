@@ -27,14 +27,14 @@ public:
     // The piece itself always belongs, first in its own list.
     void GetNoneBlockItemsAround(std::vector<Item*>& rockets, std::vector<Item*>& bombs,
                                  std::vector<Item*>& discoBalls);
-    // The combo a group of these counts makes; None when the piece stands alone.
-    static ItemType ComboFor(int rockets, int bombs, const std::vector<Item*>& discoBalls);
 
     // Ignored while the piece is locked.
     void SetGlowOnStatus(bool on);
     bool IsGlowShown() const;
 
 private:
+    // The combo such a group makes; None when the piece stands alone.
+    static ItemType ComboFor(int rockets, int bombs, const std::vector<Item*>& discoBalls);
     void GetNoneBlockItemsAroundRecursive(Item* item, std::vector<Item*>& items);
     void ApplyGlow(bool on);
 };

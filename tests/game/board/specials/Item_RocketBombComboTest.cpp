@@ -16,6 +16,7 @@ TEST_F(RocketBombComboTest, OnTheTopRowItSpinsUpThenClearsThreeRowsAndColumnsWit
     cells[3 * 3 + 2] = 10;
     Load(LevelText(5, 3, cells));
     ASSERT_TRUE(Settle());
+    const size_t made = Halves(false).size();  // the factory may preload one of each
     Mark();
     ASSERT_TRUE(Tap(2, 2));
     StepTo(0.5);
@@ -52,7 +53,8 @@ TEST_F(RocketBombComboTest, OnTheTopRowItSpinsUpThenClearsThreeRowsAndColumnsWit
     EXPECT_LT(RemovedAt(4, 0), 0);
     EXPECT_GT(RemovedAfter(3, 2, 0.5), fly) << "the refilled cell is hit after all";
     ExpectCleanBoard();
-    EXPECT_EQ(StoredHalves(), 12u) << "every half went back to the pool, though the combo was destroyed";
+    EXPECT_EQ(StoredHalves(), Halves(false).size()) << "every half went back to the pool, though the combo was destroyed";
+    EXPECT_GE(Halves(false).size(), std::max<size_t>(made, 12));
 }
 
 }  // namespace

@@ -60,6 +60,7 @@ TEST_F(RocketFlightTest, InColumnZeroTheLeftHalfEndsAtOnceAndThePieceWaitsForThe
     Load(LevelText(5, 1, {8, 2, 3, 4, 5}));
     ASSERT_TRUE(Settle());
     engine::Ref<Item> rocket(At(0, 0));
+    const size_t stored = StoredHalves();  // the factory may preload one of each
     Mark();
     ASSERT_TRUE(Tap(0, 0));
     StepTo(1.0 / kCellsPerSecond + 0.05);  // the left half has passed -1
@@ -71,7 +72,7 @@ TEST_F(RocketFlightTest, InColumnZeroTheLeftHalfEndsAtOnceAndThePieceWaitsForThe
     StepTo(5.0 / kCellsPerSecond + kTol);
     EXPECT_TRUE(grid->itemFactory->IsCached(rocket.get()));
     ExpectCleanBoard();
-    EXPECT_EQ(StoredHalves(), 2u);
+    EXPECT_EQ(StoredHalves(), std::max<size_t>(stored, 2));
 }
 
 TEST_F(RocketFlightTest, APieceWiderThanACellIsHitOnceAtItsAnchor) {
@@ -138,14 +139,17 @@ TEST_F(RocketFlightTest, HalvesAreBorrowedFromTheObjectPoolAndReturned) {
     ASSERT_EQ(out.size(), 2u);
     EXPECT_LT(out[0]->transform().localPosition().x, 1.5f);
     ExpectCleanBoard();
-    EXPECT_EQ(StoredHalves(), 2u);
-    // The next rocket flies the same two objects.
+    const size_t stored = StoredHalves();
+    const size_t made = Halves(false).size();
+    EXPECT_GE(stored, 2u);
+    EXPECT_EQ(stored, made) << "every half ever made is back";
+    // The next rocket flies two of the same objects.
     Load(LevelText(3, 1, {2, 8, 3}));
     ASSERT_TRUE(Settle());
     ASSERT_TRUE(Tap(1, 0));
     Step(100);
-    EXPECT_EQ(StoredHalves(), 0u);
-    EXPECT_EQ(Halves(false).size(), 2u) << "no new half was made";
+    EXPECT_EQ(StoredHalves(), stored - 2);
+    EXPECT_EQ(Halves(false).size(), made) << "no new half was made";
     ExpectCleanBoard();
 }
 

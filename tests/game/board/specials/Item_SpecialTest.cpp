@@ -92,16 +92,17 @@ TEST_F(SpecialTapRuleTest, ASpecialSetOffWhileBeingMergedStillLetsGoOfWhatItHold
     struct Case {
         const char* name;
         std::vector<int> row;
-        double hitAtMs;  // when the member at (1,0) is hit
+        double hitAtMs;  // when the swallowed member is hit
     } cases[] = {
         {"a rocket swallowed by a disco ball", {12, 8, 2, 3, 4, 3, 5, 3, 2}, 100},
         {"a disco ball swallowed by a rocket", {8, 12, 2, 3, 4, 3, 5, 3, 2}, 10},
+        {"a bomb swallowed by a disco ball", {12, 10, 10, 2, 3, 4, 3, 5, 3}, 300},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Load(LevelText(9, 1, c.row));
         ASSERT_TRUE(Settle());
-        engine::Ref<Item> member(At(1, 0));
+        engine::Ref<Item> member(At(c.row[2] == 10 ? 2 : 1, 0));
         ASSERT_TRUE(Tap(0, 0));
         Step(c.hitAtMs);
         ASSERT_TRUE(member);

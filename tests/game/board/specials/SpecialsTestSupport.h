@@ -58,12 +58,21 @@ protected:
 
     Item_Special* Special(int x, int y) const { return dynamic_cast<Item_Special*>(At(x, y)); }
 
+    // Rocket-half objects anywhere under the board (the factory keeps preloaded ones under itself).
     std::vector<engine::GameObject*> Halves(bool activeOnly) const {
         std::vector<engine::GameObject*> out;
-        engine::GameObject* container = grid->itemsContainer.get();
-        for (size_t i = 0; container && i < container->childCount(); ++i) {
-            engine::GameObject* c = container->child(i);
-            if (c->name().rfind("RocketHalf_", 0) == 0 && (!activeOnly || c->activeSelf())) out.push_back(c);
+        std::vector<engine::GameObject*> open{&grid->gameObject()};
+        while (!open.empty()) {
+            engine::GameObject* g = open.back();
+            open.pop_back();
+            for (size_t i = 0; i < g->childCount(); ++i) {
+                engine::GameObject* c = g->child(i);
+                if (c->name().rfind("RocketHalf_", 0) == 0) {
+                    if (!activeOnly || c->activeSelf()) out.push_back(c);
+                } else {
+                    open.push_back(c);
+                }
+            }
         }
         return out;
     }
