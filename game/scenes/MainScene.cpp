@@ -2,15 +2,13 @@
 
 #include <tuple>
 
-#include "engine/render/Camera.h"
-#include "engine/ui/EventSystem.h"
 #include "game/scenes/HomeScreenPlaceholder.h"
 #include "game/scenes/SceneUi.h"
-#include "game/shell/ShellTemplates.h"
 #include "game/shell/EarnEffect.h"
 #include "game/shell/GameSceneLoader.h"
 #include "game/shell/HeartProducer.h"
 #include "game/shell/ResourceManager.h"
+#include "game/shell/ShellTemplates.h"
 
 namespace Quorvel {
 
@@ -19,23 +17,8 @@ void BuildMainScene(engine::Scene& scene) {
     // After the wallet, so the wallet exists at the producer's first frame.
     scene.CreateObject("HeartProducer").AddComponent<HeartProducer>();
 
-    engine::GameObject& camera = scene.CreateObject("Main Camera");
-    camera.setTag(engine::Camera::kMainTag);
-    camera.AddComponent<engine::Camera>().backgroundColor = SceneUi::kBackdrop;
-    scene.CreateObject("EventSystem").AddComponent<engine::EventSystem>();
-
-    // The scene's dialogs open over everything but the switch cover.
-    ShellTemplates::BuildDialogLayer(scene.CreateObject("WindowManager"),
-                                     {{"ErrorWindow", ShellTemplates::kErrorWindow}}, SceneUi::kDialogSortingOrder);
-
-    engine::GameObject& loaderObject = scene.CreateObject("GameSceneLoader");
-    auto& loader = loaderObject.AddComponent<GameSceneLoader>();
-    loader.currentSceneName = "Main";
-    SceneUi::BuildCover(loaderObject, loader, "Loading").SetActive(false);
-
-    engine::GameObject& screen = scene.CreateObject("Home");
-    SceneUi::MakeCanvas(screen, 0);
-    SceneUi::AddImage(SceneUi::FullScreenChild(screen, "Background"), "white", SceneUi::kBackdrop);
+    GameSceneLoader& loader = SceneUi::BuildPlayScene(scene, "Main");
+    engine::GameObject& screen = SceneUi::BuildScreen(scene, "Home");
     auto& home = screen.AddComponent<HomeScreenPlaceholder>();
     home.coins = &SceneUi::AddCounter(screen, "Coins", "coin", {-220, 820});
     home.hearts = &SceneUi::AddCounter(screen, "Hearts", "heart", {220, 820});

@@ -1,8 +1,12 @@
 #include "game/scenes/SceneUi.h"
 
+#include "engine/render/Camera.h"
 #include "engine/render/SpriteAtlas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "game/shell/GameSceneLoader.h"
+#include "game/shell/ShellTemplates.h"
 
 namespace Quorvel::SceneUi {
 
@@ -87,6 +91,30 @@ AnimatedNumberBox& AddCounter(engine::GameObject& parent, std::string name, cons
     counter.Label = &text;
     counter.showNumberSeparator = true;
     return counter;
+}
+
+GameSceneLoader& BuildPlayScene(engine::Scene& scene, const char* sceneName) {
+    engine::GameObject& camera = scene.CreateObject("Main Camera");
+    camera.setTag(engine::Camera::kMainTag);
+    camera.AddComponent<engine::Camera>().backgroundColor = kBackdrop;
+    scene.CreateObject("EventSystem").AddComponent<engine::EventSystem>();
+
+    // The scene's dialogs open over everything but the switch cover.
+    ShellTemplates::BuildDialogLayer(scene.CreateObject("WindowManager"),
+                                     {{"ErrorWindow", ShellTemplates::kErrorWindow}}, kDialogSortingOrder);
+
+    engine::GameObject& loaderObject = scene.CreateObject("GameSceneLoader");
+    auto& loader = loaderObject.AddComponent<GameSceneLoader>();
+    loader.currentSceneName = sceneName;
+    BuildCover(loaderObject, loader, "Loading").SetActive(false);
+    return loader;
+}
+
+engine::GameObject& BuildScreen(engine::Scene& scene, const char* name) {
+    engine::GameObject& screen = scene.CreateObject(name);
+    MakeCanvas(screen, 0);
+    AddImage(FullScreenChild(screen, "Background"), "white", kBackdrop);
+    return screen;
 }
 
 ResourceValueDisplayer* AddValueDisplayer(AnimatedNumberBox& counter) {

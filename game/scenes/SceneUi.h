@@ -15,6 +15,13 @@
 #include "game/shell/CoveredSceneSwitch.h"
 #include "game/shell/ResourceValueDisplayer.h"
 
+namespace engine {
+class Scene;
+}
+namespace Quorvel {
+class GameSceneLoader;
+}
+
 namespace Quorvel::SceneUi {
 
 inline constexpr engine::Color kBackdrop = engine::Color::RGBA8(30, 38, 74);
@@ -42,6 +49,11 @@ engine::Button& AddButton(engine::GameObject& parent, std::string name, const st
 AnimatedProgressBox& AddProgressBar(engine::GameObject& parent, std::string name, engine::Vec2 size, engine::Vec2 pos);
 // An icon and a counter to its right.
 AnimatedNumberBox& AddCounter(engine::GameObject& parent, std::string name, const char* iconSprite, engine::Vec2 pos);
+// What the home and match scenes share: the camera, the event system, the dialog layer and the
+// covered switcher (its cover hidden until a switch starts). Returns the switcher.
+GameSceneLoader& BuildPlayScene(engine::Scene& scene, const char* sceneName);
+// A full-screen canvas root with the backdrop behind it.
+engine::GameObject& BuildScreen(engine::Scene& scene, const char* name);
 // Makes a counter of AddCounter a target of the reward fly effect (its icon and its number).
 ResourceValueDisplayer* AddValueDisplayer(AnimatedNumberBox& counter);
 
