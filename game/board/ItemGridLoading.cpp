@@ -64,7 +64,7 @@ ItemGrid::LevelInfo ItemGrid::LoadLevel(int level, const engine::codec::Json& da
     ProcessItems();
     const std::vector<engine::Ref<Item>> snapshot = gridItems;
     for (const auto& r : snapshot)
-        if (Item* i = r.get(); i && !i->IsGone()) i->OnGridInited();
+        if (Item* i = r.get(); i && !i->isSuspended && !i->IsGone()) i->OnGridInited();
     return info;
 }
 

@@ -80,8 +80,9 @@ void ItemGrid::LateUpdate() {
     if (!registerdItemsForUnlockBoard.empty() && IsBoardUnlocked()) {
         const std::vector<engine::Ref<Item>> waiting = std::move(registerdItemsForUnlockBoard);
         registerdItemsForUnlockBoard.clear();
+        // A piece served earlier in this walk may have taken a later one off the board.
         for (const auto& r : waiting)
-            if (Item* i = r.get(); i && !i->IsGone()) i->OnBoardUnlocked();
+            if (Item* i = r.get(); i && !i->isSuspended && !i->IsGone()) i->OnBoardUnlocked();
     }
 
     // The check stays armed until it can run on a board at rest.

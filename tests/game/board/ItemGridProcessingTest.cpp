@@ -283,6 +283,41 @@ TEST_F(ProcessingTest, PiecesWaitingForTheUnlockAreServedInTheFirstLateUpdateAtR
     EXPECT_FALSE(grid->HasAnyWaitingItemForUnlockBoard()) << "a removed piece leaves the registry";
 }
 
+// When served, takes the other waiting piece of its kind off the board, as a spreading jelly
+// can take a neighbour that was itself waiting.
+class RivalPiece : public Item {
+public:
+    static inline int served = 0;
+    void OnPlayerPlayed() override { RegisterForUnlockedBoard(); }
+    void OnBoardUnlocked() override {
+        ++served;
+        for (const auto& r : grid->gridItems)
+            if (Item* i = r.get(); i && i != this && i->itemType == itemType) {
+                i->Suspend();
+                return;
+            }
+    }
+};
+
+TEST_F(ProcessingTest, AWaitingPieceTakenOffByAnEarlierOneIsNotServed) {
+    RivalPiece::served = 0;
+    ItemSettings s;
+    s.staticObject = true;
+    StandIn<RivalPiece>(ItemType::Pickable_Lock, s);
+    const int lock = ToInt(ItemType::Pickable_Lock);
+    Load(LevelText(3, 2, {lock, 2, 2, 3, lock, 5}));
+    ASSERT_TRUE(Settle());
+    At(1, 0)->Lock(nullptr);
+    grid->OnPlayerPlayed();
+    ASSERT_TRUE(grid->HasAnyWaitingItemForUnlockBoard());
+    At(1, 0)->Unlock(nullptr);
+    Frame();
+    EXPECT_EQ(RivalPiece::served, 1);
+    EXPECT_EQ(grid->GetItemsOfType(ItemType::Pickable_Lock).size(), 1u);
+    ASSERT_TRUE(Settle());
+    ExpectConsistent();
+}
+
 // Spreads like a jelly when the board comes to rest after a move: a block beside it is taken
 // off and a new copy of itself created in its cell, both during the walk over the board's pieces.
 class SpreadingPiece : public Item {
