@@ -44,6 +44,17 @@ engine::Routine CoveredSceneSwitch::LoadBehindBar(std::function<void(float)> onP
     }
 }
 
+engine::Routine CoveredSceneSwitch::LoadBehindCover(std::function<void()> finish) {
+    co_await LoadBehindBar(nullptr);
+    if (loadFailed()) {
+        finish();
+        co_return;
+    }
+    SetCoverAlpha(1);
+    finish();
+    while (!BarShowsFull()) co_await engine::WaitEndOfFrame{};
+}
+
 void CoveredSceneSwitch::CloseStrayScenes() {
     engine::SceneManager& scenes = engine::World::Current().scenes();
     std::vector<engine::Scene*> strays;

@@ -41,6 +41,10 @@ protected:
     // after the reset with an error logged, nothing unloaded, and loadFailed() set.
     engine::Routine LoadBehindBar(std::function<void(float progress)> onProgress);
     bool loadFailed() const { return loadFailed_; }
+    // The middle of a switch run by a transition placed in a scene: LoadBehindBar, then the cover
+    // made opaque, finish() (the switcher may now activate the scene and unload behind the cover)
+    // and the wait for the full bar. A failed load runs finish() and ends at once, loadFailed() set.
+    engine::Routine LoadBehindCover(std::function<void()> finish);
 
     void CloseStrayScenes();
     // The bar's shown value; a cover placed without a bar counts as full.

@@ -38,15 +38,11 @@ engine::Routine GameLoaderTransition::Switch() {
     co_await FadeRealTime(canvasGroup, 1, fadeInDuration);
     co_await StartupGate::WaitUntilReady();
 
-    co_await LoadBehindBar(nullptr);
+    co_await LoadBehindCover([this] { Finish(); });
     if (loadFailed()) {
-        Finish();
         gameObject().Destroy();
         co_return;
     }
-    SetCoverAlpha(1);
-    Finish();
-    while (!BarShowsFull()) co_await engine::WaitEndOfFrame{};
 
     co_await engine::WaitRealSeconds{kFadeDelay};
     co_await FadeRealTime(canvasGroup, 0, fadeOutDuration);

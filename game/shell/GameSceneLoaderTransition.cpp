@@ -13,16 +13,12 @@ void GameSceneLoaderTransition::Start() {
 
 engine::Routine GameSceneLoaderTransition::Switch() {
     FadeCover(1, fadeInDuration, nullptr);
-    co_await LoadBehindBar(nullptr);
+    co_await LoadBehindCover([this] { Finish(); });
     if (loadFailed()) {
         // Stay in the current scene rather than hold the player behind a cover forever.
-        Finish();
         gameObject().Destroy();
         co_return;
     }
-    SetCoverAlpha(1);
-    Finish();
-    while (!BarShowsFull()) co_await engine::WaitEndOfFrame{};
 
     engine::Ref<engine::GameObject> self(&gameObject());
     const std::string leaving = currentSceneName;
