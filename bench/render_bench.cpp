@@ -10,18 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "bench/BoardScene.h"
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
-#include "engine/render/Camera.h"
-#include "engine/render/GeneratedArt.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/SpriteAtlas.h"
-#include "engine/render/SpriteRenderer.h"
 
 namespace {
 
-constexpr int kWidth = 540, kHeight = 960, kBoard = 9;
+using benchscene::kHeight;
+using benchscene::kWidth;
 
 std::unique_ptr<engine::RenderDevice> MakeDevice(const benchmark::State& state) {
     auto device = engine::RenderDevice::CreateHeadless(kWidth, kHeight);
@@ -55,22 +54,8 @@ void TimeFrames(benchmark::State& state, engine::RenderPipeline& pipeline, engin
     state.counters["x_bare"] = perFrame / bare;
 }
 
-// Nine by nine cells, each with its background and a block, filling the width with a little margin.
 void RegisterBoard(engine::World& world) {
-    world.scenes().Register("Board", [](engine::Scene& s) {
-        s.CreateObject("Camera").AddComponent<engine::Camera>().orthographicSize = 9.6f / (2.0f * kWidth / kHeight);
-        for (int y = 0; y < kBoard; ++y)
-            for (int x = 0; x < kBoard; ++x) {
-                engine::Vec3 at{x - (kBoard - 1) / 2.0f, y - (kBoard - 1) / 2.0f, 0};
-                auto& cell = s.CreateObject("cell");
-                cell.transform().setPosition(at);
-                cell.AddComponent<engine::SpriteRenderer>(engine::SpriteAtlas::Get("cell_bg"), 0);
-                auto& block = s.CreateObject("block");
-                block.transform().setPosition(at);
-                std::string colour = engine::GeneratedArt::kBlockColours[(x * 7 + y * 3) % 6];
-                block.AddComponent<engine::SpriteRenderer>(engine::SpriteAtlas::Get("block_" + colour), 1);
-            }
-    });
+    world.scenes().Register("Board", benchscene::BuildBoard);
     world.scenes().LoadScene("Board");
 }
 

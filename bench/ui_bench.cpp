@@ -4,14 +4,12 @@
 
 #include <string>
 
+#include "bench/BoardScene.h"
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
-#include "engine/render/Camera.h"
-#include "engine/render/GeneratedArt.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/SpriteAtlas.h"
-#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -21,22 +19,9 @@
 
 namespace {
 
-constexpr int kWidth = 540, kHeight = 960, kBoard = 9;
-
-void BuildBoard(engine::Scene& s) {
-    s.CreateObject("Camera").AddComponent<engine::Camera>().orthographicSize = 9.6f / (2.0f * kWidth / kHeight);
-    for (int y = 0; y < kBoard; ++y)
-        for (int x = 0; x < kBoard; ++x) {
-            engine::Vec3 at{x - (kBoard - 1) / 2.0f, y - (kBoard - 1) / 2.0f, 0};
-            auto& cell = s.CreateObject("cell");
-            cell.transform().setPosition(at);
-            cell.AddComponent<engine::SpriteRenderer>(engine::SpriteAtlas::Get("cell_bg"), 0);
-            auto& block = s.CreateObject("block");
-            block.transform().setPosition(at);
-            std::string colour = engine::GeneratedArt::kBlockColours[(x * 7 + y * 3) % 6];
-            block.AddComponent<engine::SpriteRenderer>(engine::SpriteAtlas::Get("block_" + colour), 1);
-        }
-}
+using benchscene::BuildBoard;
+using benchscene::kHeight;
+using benchscene::kWidth;
 
 engine::GameObject& Ui(engine::GameObject& parent, const char* name, engine::Vec2 pos, engine::Vec2 size) {
     auto& go = engine::CreateUiObject(parent, name);
