@@ -226,7 +226,9 @@ void Animator::Advance(double dt) {
 }
 
 bool Animator::Holds(const AnimatorController::Transition& t) const {
-    if (t.exitTime && normalizedTime() < *t.exitTime) return false;
+    // In double: a state's time summed from 1/120 s frames can sit a hair under its length, which
+    // single precision rounds up to the end before an event placed there has fired.
+    if (t.exitTime && time_ / controller_->states()[state_].length < static_cast<double>(*t.exitTime)) return false;
     for (const AnimatorController::Condition& c : t.conditions) {
         const double v = values_[c.parameter];
         const bool isInt = controller_->parameters()[c.parameter].type == AnimatorParameterType::Int;

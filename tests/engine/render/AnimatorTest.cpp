@@ -100,6 +100,22 @@ TEST_F(AnimatorTest, NonLoopingStateClampsAtOneAndExitTimeLeaves) {
     EXPECT_FLOAT_EQ(animator->normalizedTime(), 0.5f) << "speed scales the time";
 }
 
+// Frames of 1/120 s sum to a hair under a state's length; in single precision that already reads
+// as the end, and an exit-time transition must still wait for the event placed at the end.
+TEST(AnimatorFrameSteps, AnEventAtTheEndFiresBeforeAnExitTimeTransitionAtOddFrameSteps) {
+    auto c = std::make_shared<AnimatorController>();
+    c->AddState({"Show", 0.25f, false, {{0.25f, "Shown"}}});
+    c->AddState({"Idle", 1.0f, true});
+    c->AddTransition({"Show", "Idle", {}, 1.0f});
+    World w;
+    GameObject& go = w.CreateObject("panel");
+    auto& animator = go.AddComponent<Animator>(std::shared_ptr<const AnimatorController>(c));
+    auto& log = go.AddComponent<EventLog>();
+    for (int frame = 0; frame < 60 && animator.currentStateName() == "Show"; ++frame) w.Step(1.0 / 120);
+    EXPECT_EQ(animator.currentStateName(), "Idle");
+    EXPECT_EQ(log.Names(), (std::vector<std::string>{"Shown"}));
+}
+
 TEST_F(AnimatorTest, LoopingStateFiresItsEventOncePerLoop) {
     animator->SetBool("running", true);
     w.Step(0.0);
