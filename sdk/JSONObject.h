@@ -16,6 +16,7 @@ public:
     using Token = nlohmann::ordered_json;
 
     explicit JSONObject(std::string_view text);
+    explicit JSONObject(const std::string& text) : JSONObject(std::string_view(text)) {}
     explicit JSONObject(const char* text) : JSONObject(text ? std::string_view(text) : std::string_view()) {}
     explicit JSONObject(const std::optional<std::string>& text) : JSONObject(text ? std::string_view(*text) : std::string_view()) {}
     // Wraps a value; the lookups use it for children. A discarded value becomes an empty object.

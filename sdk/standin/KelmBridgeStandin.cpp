@@ -1,5 +1,6 @@
 #include "sdk/standin/KelmBridgeStandin.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +25,9 @@ namespace {
 
 constexpr const char* kLoginDiagnostic = "LoginDiagnostic";
 constexpr const char* kSaveTag = "cloud-save";
+// A failed save waits at least this long before it tries again, so a provider that keeps
+// answering nothing is not asked every frame.
+constexpr int64_t kSaveRetryMs = 2000;
 
 std::mutex g_latestLock;
 std::weak_ptr<KelmBridgeStandin> g_latest;
@@ -615,7 +619,7 @@ void KelmBridgeStandin::InitialCloudSync() {
             std::lock_guard g(state_);
             initialSyncDone_ = true;
             cloudDirty_ = true;
-            PostSave(settings_->cloudDebounceMs);
+            PostSave(std::max(settings_->cloudDebounceMs, kSaveRetryMs));
             return;
         }
         Raise(SdkEvents::CloudSyncStateChanged, Dump({{"state", "SAVING"}}));
@@ -658,7 +662,7 @@ void KelmBridgeStandin::RunSave() {
         std::lock_guard g(state_);
         if (retired_) return;
         cloudState_ = "DIRTY";
-        PostSave(settings_->cloudDebounceMs);
+        PostSave(std::max(settings_->cloudDebounceMs, kSaveRetryMs));
         return;
     }
     {
@@ -668,7 +672,7 @@ void KelmBridgeStandin::RunSave() {
     if (!Upload(userId, *snapshot)) {
         std::lock_guard g(state_);
         cloudDirty_ = true;
-        PostSave(settings_->cloudDebounceMs);
+        PostSave(std::max(settings_->cloudDebounceMs, kSaveRetryMs));
         return;
     }
     bool dirtyAgain;
@@ -689,12 +693,14 @@ void KelmBridgeStandin::MarkCloudDirty(const JavaString& /*reason*/) {
         if (!initialSyncDone_) return;  // remembered; the initial sync uploads it
         announce = cloudState_ == "IDLE";
         cloudState_ = "DIRTY";
-        PostSave(settings_->cloudDebounceMs);
     }
+    // DIRTY is raised before the save it announces can start.
     if (announce && worker_)
         worker_->Post([self = Weak()] {
             if (auto s = self.lock()) s->Raise(SdkEvents::CloudSyncStateChanged, Dump({{"state", "DIRTY"}}));
         });
+    std::lock_guard g(state_);
+    PostSave(settings_->cloudDebounceMs);
 }
 
 void KelmBridgeStandin::SaveCloudNow(const JavaString& /*reason*/) {

@@ -7,7 +7,9 @@
 
 #include <clocale>
 #include <locale>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -18,6 +20,7 @@
 #include "engine/platform/Log.h"
 #include "sdk/KelmMainThreadDispatcher.h"
 #include "sdk/YaravoSdkKelm.h"
+#include "sdk/YaravoSdkSnapshotProvider.h"
 
 namespace YaravoSDK::testing {
 
@@ -72,6 +75,15 @@ private:
     };
     std::string before_;
     std::locale global_;
+};
+
+// A snapshot provider whose answers the test sets.
+class TestProvider : public YaravoSdkSnapshotProvider {
+public:
+    std::function<std::optional<std::string>()> build = [] { return std::optional<std::string>("{\"v\":1}"); };
+    std::function<void(const std::optional<std::string>&)> apply = [](const auto&) {};
+    std::optional<std::string> BuildSnapshot() override { return build(); }
+    void ApplySnapshot(const std::optional<std::string>& d) override { apply(d); }
 };
 
 // Every event a handler of the bridge received, in order. Subscribes while alive.

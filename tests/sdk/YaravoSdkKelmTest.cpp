@@ -27,6 +27,7 @@ using engine::java::JavaValue;
 using testing::BridgeTest;
 using testing::EventLog;
 using testing::LogRecorder;
+using testing::TestProvider;
 
 // A Java bridge class that writes down every call with its argument types and answers what the
 // test sets.
@@ -61,14 +62,6 @@ public:
     std::map<std::string, JavaValue> answers;
     bool initializeThrows = false;
     JavaRef listener, provider;
-};
-
-class TestProvider : public YaravoSdkSnapshotProvider {
-public:
-    std::function<std::optional<std::string>()> build = [] { return std::optional<std::string>("{\"v\":1}"); };
-    std::function<void(const std::optional<std::string>&)> apply = [](const auto&) {};
-    std::optional<std::string> BuildSnapshot() override { return build(); }
-    void ApplySnapshot(const std::optional<std::string>& d) override { apply(d); }
 };
 
 class BridgeFacadeTest : public BridgeTest {
