@@ -25,6 +25,8 @@ namespace {
 
 constexpr const char* kLoginDiagnostic = "LoginDiagnostic";
 constexpr const char* kSaveTag = "cloud-save";
+constexpr const char* kRecoveryTag = "recovery";
+constexpr int64_t kMaxRecoveryBackoffMs = 5 * 60 * 1000;
 // A failed save waits at least this long before it tries again, so a provider that keeps
 // answering nothing is not asked every frame.
 constexpr int64_t kSaveRetryMs = 2000;
@@ -817,6 +819,41 @@ void KelmBridgeStandin::FinishPurchase(const JavaString& transactionKey, bool lo
         std::string error;
         if (localHandled && !s->store_.WriteJson(file, orders, &error)) s->Warn(error);
         s->Raise(SdkEvents::PurchaseFinished, Dump({{"transactionKey", key}, {"localHandled", localHandled}}));
+        if (localHandled) return;
+        // Not delivered: offer it again later, waiting longer after each try.
+        if (s->worker_->IsPending(kRecoveryTag)) return;  // one retry covers every pending order
+        int64_t delay;
+        {
+            std::lock_guard g(s->state_);
+            if (s->nextRecoveryBackoffMs_ < 0) s->nextRecoveryBackoffMs_ = s->settings_->recoveryBackoffMs;
+            delay = s->nextRecoveryBackoffMs_;
+            s->nextRecoveryBackoffMs_ = std::min(kMaxRecoveryBackoffMs, std::max<int64_t>(1, delay) * 2);
+        }
+        s->worker_->Post([self = s->Weak()] {
+            if (auto t = self.lock()) t->RecoverOrders("retry");
+        }, delay, kRecoveryTag);
+    });
+}
+
+std::vector<std::string> KelmBridgeStandin::PendingOrders() const {
+    std::string userId;
+    {
+        std::lock_guard g(state_);
+        userId = userId_;
+    }
+    std::vector<std::string> out;
+    if (userId.empty()) return out;
+    Json orders = store_.ReadJson(StandinStore::AccountFile(userId, "orders.json")).value_or(Json::array());
+    for (const auto& o : orders)
+        if (o.is_object() && o.value("state", "") == "verified") out.push_back(o.value("transactionKey", ""));
+    return out;
+}
+
+void KelmBridgeStandin::TriggerRecovery() {
+    if (!worker_) return;
+    worker_->Cancel(kRecoveryTag);
+    worker_->Post([self = Weak()] {
+        if (auto s = self.lock()) s->RecoverOrders("retry");
     });
 }
 

@@ -77,6 +77,10 @@ public:
     // Every cloud copy uploaded, in order.
     std::vector<std::string> CloudUploads() const;
     void SetRemoteSnapshot(const std::string& userId, const std::string& text);
+    // Orders of the signed-in account still waiting for a handled acknowledgement.
+    std::vector<std::string> PendingOrders() const;
+    // Runs an order recovery now instead of at its back-off.
+    void TriggerRecovery();
     // Answers the legal terms shown as declined (as the built-in UI would).
     void DeclineTerms();
     bool retired() const { return retired_.load(); }
@@ -162,6 +166,7 @@ private:
     std::string cloudState_ = "IDLE";
     bool redeemBusy_ = false;
     int recoveryAttempt_ = 0;
+    int64_t nextRecoveryBackoffMs_ = -1;  // -1: the configured first back-off
     int64_t loginStartedMs_ = 0;
     std::vector<StandinCall> calls_;
     std::vector<std::string> uploads_;

@@ -82,6 +82,7 @@ std::optional<StandinSettings> StandinSettings::Parse(std::string_view configJso
               Read(section, "login", "interactiveAuto", s.loginInteractiveAuto, error) &&
               Read(section, "ui", "builtinUi", s.builtinUi, error) &&
               Read(section, "billing", "enabled", s.billingEnabled, error) &&
+              Read(section, "billing", "recoveryBackoffMs", s.recoveryBackoffMs, error) &&
               Read(section, "cloud", "debounceMs", s.cloudDebounceMs, error) &&
               Read(section, "failures", "initializeThrows", s.initializeThrows, error) &&
               Read(section, "failures", "signOut", s.signOutSucceeds, error) &&
@@ -92,7 +93,7 @@ std::optional<StandinSettings> StandinSettings::Parse(std::string_view configJso
         error = "\"account.userId\" is required: 1 to 64 letters, digits, '-' or '_'";
         return std::nullopt;
     }
-    if (s.stageDelayMs < 0 || s.cloudDebounceMs < 0) {
+    if (s.stageDelayMs < 0 || s.cloudDebounceMs < 0 || s.recoveryBackoffMs < 0) {
         error = "delays cannot be negative";
         return std::nullopt;
     }

@@ -13,7 +13,8 @@
 //     "login":     {"silent": "success" | "interactive_required" | "failed",
 //                   "interactive": "success" | "canceled" | "failed", "interactiveAuto": false},
 //     "ui":        {"builtinUi": true},
-//     "billing":   {"enabled": true, "products": {"<id>": {"price": "$0.99"}}},
+//     "billing":   {"enabled": true, "products": {"<id>": {"price": "$0.99"}},
+//                   "recoveryBackoffMs": 10000 (doubles after each retry, up to 5 minutes)},
 //     "cloud":     {"debounceMs": 3000},
 //     "failures":  {"initializeThrows": false, "signOut": true},
 //     "telemetry": {"file": true}
@@ -50,6 +51,7 @@ struct StandinSettings {
     bool builtinUi = true;
     bool billingEnabled = true;
     std::map<std::string, std::string> productPrices;
+    int64_t recoveryBackoffMs = 10000;
     int64_t cloudDebounceMs = 3000;
     bool initializeThrows = false;
     bool signOutSucceeds = true;

@@ -371,13 +371,20 @@ TEST_F(StandinTest, PurchaseIsVerifiedPersistedAndRecoveredUntilAcknowledged) {
     EXPECT_EQ(bought.TransactionKey->size(), 4u + 32u);
     EXPECT_EQ(bought.Source, "purchase");
 
-    events.clear();
-    YaravoSdkKelm::FinishPurchase(bought.TransactionKey, false);
-    YaravoSdkKelm::OnHostResume();
-    ASSERT_TRUE(RunUntil([&] { return Saw("PurchaseVerified"); }));
-    auto again = PurchaseResult::Parse(events.payloadsOf("PurchaseVerified").at(0));
-    EXPECT_EQ(again.TransactionKey, bought.TransactionKey);
-    EXPECT_EQ(again.Source, "recovery");
+    EXPECT_EQ(standin->PendingOrders(), V{*bought.TransactionKey});
+    for (auto offer : {std::function<void()>([] { YaravoSdkKelm::OnHostResume(); }),
+                       std::function<void()>([&] { standin->AdvanceClock(10000); }),   // first back-off
+                       std::function<void()>([&] { standin->AdvanceClock(20000); })}) {  // doubled
+        events.clear();
+        YaravoSdkKelm::FinishPurchase(bought.TransactionKey, false);
+        ASSERT_TRUE(RunUntil([&] { return Saw("PurchaseFinished"); }));
+        offer();
+        ASSERT_TRUE(RunUntil([&] { return Saw("PurchaseVerified"); }));
+        auto again = PurchaseResult::Parse(events.payloadsOf("PurchaseVerified").at(0));
+        EXPECT_EQ(again.TransactionKey, bought.TransactionKey) << "the same key, never a new one";
+        EXPECT_EQ(again.Source, "recovery");
+        standin->AdvanceClock(1);
+    }
 
     events.clear();
     YaravoSdkKelm::FinishPurchase(bought.TransactionKey, true);
