@@ -23,19 +23,23 @@ SdkEventHandler::SdkEventHandler(void (*fn)(const std::string&, const std::strin
 
 void SdkEventList::Subscribe(SdkEventHandler handler) {
     std::lock_guard g(lock_);
-    handlers_.push_back(std::move(handler));
+    auto next = std::make_shared<std::vector<SdkEventHandler>>(*handlers_);
+    next->push_back(std::move(handler));
+    handlers_ = std::move(next);
 }
 
 void SdkEventList::Unsubscribe(const SdkEventHandler& handler) {
     std::lock_guard g(lock_);
-    for (auto it = handlers_.begin(); it != handlers_.end(); ++it)
+    for (auto it = handlers_->begin(); it != handlers_->end(); ++it)
         if (*it == handler) {
-            handlers_.erase(it);
+            auto next = std::make_shared<std::vector<SdkEventHandler>>(*handlers_);
+            next->erase(next->begin() + (it - handlers_->begin()));
+            handlers_ = std::move(next);
             return;
         }
 }
 
-std::vector<SdkEventHandler> SdkEventList::Copy() const {
+SdkEventList::Snapshot SdkEventList::Copy() const {
     std::lock_guard g(lock_);
     return handlers_;
 }
@@ -202,7 +206,8 @@ void YaravoSdkKelm::OnHostDestroy() {
 }
 
 void YaravoSdkKelm::Emit(const std::string& event, const std::string& payloadJson) {
-    for (const SdkEventHandler& h : OnEvent.Copy()) {
+    const SdkEventList::Snapshot handlers = OnEvent.Copy();
+    for (const SdkEventHandler& h : *handlers) {
         try {
             h(event, payloadJson);
         } catch (const std::exception& e) {

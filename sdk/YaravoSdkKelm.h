@@ -50,20 +50,23 @@ private:
     std::string method_;  // the member function pointer's bytes; empty for the other kinds
 };
 
-// The registered handlers, in registration order, behind their own lock.
+// The registered handlers, in registration order, behind their own lock. A change makes a new
+// list, so taking the list for an event is one shared-pointer copy under the lock: handlers run
+// on that snapshot, outside the lock, and a change made meanwhile counts from the next event.
 class SdkEventList {
 public:
+    using Snapshot = std::shared_ptr<const std::vector<SdkEventHandler>>;
     // Added twice, called twice.
     void Subscribe(SdkEventHandler handler);
     // Removes the first equal handler.
     void Unsubscribe(const SdkEventHandler& handler);
-    std::vector<SdkEventHandler> Copy() const;
+    Snapshot Copy() const;
     void operator+=(SdkEventHandler h) { Subscribe(std::move(h)); }
     void operator-=(const SdkEventHandler& h) { Unsubscribe(h); }
 
 private:
     mutable std::mutex lock_;
-    std::vector<SdkEventHandler> handlers_;
+    Snapshot handlers_ = std::make_shared<const std::vector<SdkEventHandler>>();
 };
 
 class YaravoSdkKelm {

@@ -265,7 +265,7 @@ TEST_F(BridgeFacadeTest, HandlersAreCalledPerRegistrationAndAThrowingOneDoesNotS
     EXPECT_EQ(seenByLate, 1);
     YaravoSdkKelm::OnEvent -= counting;
     YaravoSdkKelm::OnEvent -= late;
-    EXPECT_TRUE(YaravoSdkKelm::OnEvent.Copy().empty());
+    EXPECT_TRUE(YaravoSdkKelm::OnEvent.Copy()->empty());
 }
 
 TEST_F(BridgeFacadeTest, EventsFromAnotherThreadArriveInOrderInTheNextFrame) {
