@@ -27,6 +27,13 @@ constexpr const char* kLoginDiagnostic = "LoginDiagnostic";
 constexpr const char* kSaveTag = "cloud-save";
 constexpr const char* kRecoveryTag = "recovery";
 constexpr int64_t kMaxRecoveryBackoffMs = 5 * 60 * 1000;
+// The test hooks keep the most recent entries only, so a long development session stays small.
+constexpr size_t kKeptCalls = 20000, kKeptTelemetry = 20000, kKeptUploads = 200;
+
+template <class T>
+void KeepLast(std::vector<T>& v, size_t n) {
+    if (v.size() > n) v.erase(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() - n / 2));
+}
 // A failed save waits at least this long before it tries again, so a provider that keeps
 // answering nothing is not asked every frame.
 constexpr int64_t kSaveRetryMs = 2000;
@@ -114,6 +121,7 @@ void KelmBridgeStandin::Record(std::string_view method, JavaArgs args) {
     }
     std::lock_guard g(state_);
     calls_.push_back(std::move(call));
+    KeepLast(calls_, kKeptCalls);
 }
 
 JavaValue KelmBridgeStandin::Invoke(std::string_view m, JavaArgs a) {
@@ -592,6 +600,7 @@ bool KelmBridgeStandin::Upload(const std::string& userId, const std::string& sna
     }
     std::lock_guard g(state_);
     uploads_.push_back(snapshot);
+    KeepLast(uploads_, kKeptUploads);
     return true;
 }
 
@@ -914,6 +923,7 @@ void KelmBridgeStandin::TrackEvent(const JavaString& name, const JavaString& pro
     std::string line = Dump({{"ts", r.ts}, {"name", r.name}, {"properties", props}});
     std::lock_guard g(telemetryLock_);
     telemetry_.push_back(std::move(r));
+    KeepLast(telemetry_, kKeptTelemetry);
     if (toFile) unflushedLines_.push_back(std::move(line));
 }
 

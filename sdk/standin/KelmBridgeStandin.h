@@ -69,7 +69,7 @@ public:
     std::string_view className() const override { return kClassName; }
     engine::java::JavaValue Invoke(std::string_view method, engine::java::JavaArgs args) override;
 
-    // ---- test hooks ----
+    // ---- test hooks (the logs keep their most recent entries) ----
     // Raises an event as the SDK would, from the calling thread.
     void InjectEvent(const std::string& name, const std::string& payloadJson);
     std::vector<StandinCall> CallLog() const;

@@ -77,6 +77,14 @@ TEST_F(SampleHostTest, StartsTheSdkInOrderAndAcknowledgesEachPurchaseOnceLogged)
     EXPECT_EQ(host.processedTransactions(), (std::set<std::string>{"grant-1", "txn-2"})) << "no grant id: the key decides";
     for (auto& call : standin->CallLog())
         if (call.method == "finishPurchase") EXPECT_EQ(call.argValues[1], "true");
+
+    // A destroyed host hears nothing more.
+    host.gameObject().Destroy();
+    Frame();
+    const size_t afterDestroy = standin->CallLog().size();
+    standin->InjectEvent("PurchaseVerified", R"({"transactionKey":"txn-3","grantId":"grant-3"})");
+    Frame();
+    EXPECT_EQ(CallsAfter(afterDestroy), V{});
 }
 
 TEST_F(SampleHostTest, LifecycleIsForwardedAsTheSampleMapsIt) {
