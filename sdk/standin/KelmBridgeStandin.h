@@ -164,7 +164,6 @@ private:
     bool cloudDirty_ = false;
     bool newUser_ = true;  // the account had no cloud copy when it signed in
     std::string cloudState_ = "IDLE";
-    bool redeemBusy_ = false;
     int recoveryAttempt_ = 0;
     int64_t nextRecoveryBackoffMs_ = -1;  // -1: the configured first back-off
     int64_t loginStartedMs_ = 0;

@@ -42,6 +42,7 @@ bool StandinStore::IsValidUserId(std::string_view id) {
 }
 
 std::optional<std::string> StandinStore::ReadText(const fs::path& relative) const {
+    std::lock_guard g(lock_);
     std::ifstream in(dir_ / relative, std::ios::binary);
     if (!in) return std::nullopt;
     std::stringstream ss;
@@ -61,11 +62,12 @@ std::optional<nlohmann::ordered_json> StandinStore::ReadJson(const fs::path& rel
 }
 
 bool StandinStore::WriteText(const fs::path& relative, std::string_view text, std::string* error) const {
+    std::lock_guard g(lock_);
     const fs::path target = dir_ / relative;
     std::error_code ec;
     fs::create_directories(target.parent_path(), ec);
     if (ec) return Fail(error, "cannot create " + target.parent_path().string() + ": " + ec.message());
-    const fs::path temp = target.string() + ".tmp";
+    const fs::path temp = target.string() + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(++writes_);
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return Fail(error, "cannot write " + temp.string() + ": " + std::strerror(errno));
     bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
@@ -83,6 +85,7 @@ bool StandinStore::WriteJson(const fs::path& relative, const nlohmann::ordered_j
 }
 
 bool StandinStore::AppendLine(const fs::path& relative, std::string_view line, std::string* error) const {
+    std::lock_guard g(lock_);
     const fs::path target = dir_ / relative;
     std::error_code ec;
     fs::create_directories(target.parent_path(), ec);

@@ -7,9 +7,12 @@
 //   <dataDir>/accounts/<userId>/redeems.json     codes the account has used
 //   <dataDir>/accounts/<userId>/terms.json       the policy sets it accepted
 //   <dataDir>/telemetry.jsonl                    tracked events, one per line
-// Every write goes to a temporary file first and is renamed over the old one, so a process killed
-// mid-write leaves the previous content. Not thread-safe: the stand-in calls it under its lock.
+// Every write goes to a temporary file of its own first and is renamed over the old one, so a
+// process killed mid-write leaves the previous content, and two processes sharing the folder never
+// write into each other's temporary file. Safe from any thread: one lock orders the accesses.
 #include <filesystem>
+#include <mutex>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,6 +43,8 @@ public:
 
 private:
     std::filesystem::path dir_;
+    mutable std::mutex lock_;
+    mutable uint64_t writes_ = 0;
 };
 
 }  // namespace YaravoSDK::Standin
