@@ -396,3 +396,35 @@ TEST_F(StandinTest, PurchaseIsVerifiedPersistedAndRecoveredUntilAcknowledged) {
 
 }  // namespace
 }  // namespace YaravoSDK
+
+namespace YaravoSDK {
+namespace {
+
+// Sets an environment variable for one scope.
+struct ScopedEnv {
+    ScopedEnv(const char* name, const std::string& value) : name_(name) { ::setenv(name, value.c_str(), 1); }
+    ~ScopedEnv() { ::unsetenv(name_); }
+    const char* name_;
+};
+
+using testing::StandinConfig;
+using testing::StandinTest;
+
+TEST_F(StandinTest, ScenarioFileNamedByTheEnvironmentSteersTheStandIn) {
+    std::ofstream(dir / "scenario.json") << R"({"terms":{"decline":true}})";
+    {
+        ScopedEnv env("QUORVEL_SDK_STANDIN_SCENARIO", (dir / "scenario.json").string());
+        Start(true);
+    }
+    ASSERT_TRUE(RunUntil([&] { return SawEnd(); }));
+    EXPECT_EQ(Trace().back(), "BootstrapBlocked:TERMS_NOT_ACCEPTED");
+
+    YaravoSdkKelm::ResetForColdStart();
+    ScopedEnv missing("QUORVEL_SDK_STANDIN_SCENARIO", (dir / "missing.json").string());
+    testing::LogRecorder logs;
+    EXPECT_FALSE(YaravoSdkKelm::Initialize(StandinConfig()));
+    EXPECT_EQ(logs.Errors("CONFIG_INVALID: the scenario is not a JSON object"), 1);
+}
+
+}  // namespace
+}  // namespace YaravoSDK
