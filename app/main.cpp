@@ -32,6 +32,9 @@
 #include "engine/ui/InputScript.h"
 #include "game/scenes/GameScenes.h"
 #include "game/shell/FloatingTextManager.h"
+#if defined(QUORVEL_SDK_STANDIN)
+#include "sdk/standin/KelmBridgeStandin.h"
+#endif
 
 namespace {
 
@@ -326,6 +329,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     engine::PreferenceStore::SetCurrent(std::move(prefs));
+#if defined(QUORVEL_SDK_STANDIN)
+    // Development builds answer the SDK bridge with the desktop stand-in; it keeps its accounts
+    // in a folder of its own ($QUORVEL_SDK_STANDIN_DIR), apart from the player's data.
+    if (!YaravoSDK::Standin::KelmBridgeStandin::Install()) return 1;
+#endif
     engine::Random::InitState(o.seed ? *o.seed : static_cast<uint32_t>(std::time(nullptr)));
 
     if (o.headless) {

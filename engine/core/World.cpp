@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/platform/Log.h"
+#include "engine/platform/MainThread.h"
 #include "engine/time/DelayedCalls.h"
 #include "engine/time/Routine.h"
 #include "engine/time/Task.h"
@@ -35,6 +36,8 @@ World::World()
       tasks_(std::make_unique<TaskScheduler>(time_)),
       delayed_(std::make_unique<DelayedCalls>(time_)),
       tweens_(std::make_unique<TweenManager>(time_)) {
+    // The thread that builds the first world runs the engine for the whole process.
+    MainThread::Register();
     LiveWorlds().push_back(this);
     g_current = this;
 }

@@ -1,0 +1,66 @@
+#pragma once
+// How the stand-in SDK behaves, read from the "standin" section of the configuration text given
+// to initialize, optionally overridden by a scenario (a JSON object merged over that section: from
+// the file named by $QUORVEL_SDK_STANDIN_SCENARIO, or given directly by a test). No secrets here:
+// the stand-in has none.
+//
+//   "standin": {
+//     "account":   {"userId": "player-1" (required), "displayName": "Player"},
+//     "bootstrap": {"stageDelayMs": 30, "blockCode": "", "blockRetryable": true,
+//                   "blockMessage": "", "blockMessageKey": ""},
+//     "terms":     {"policySetId": "policy-1", "documents": [...], "autoAccept": false,
+//                   "decline": false},
+//     "login":     {"silent": "success" | "interactive_required" | "failed",
+//                   "interactive": "success" | "canceled" | "failed", "interactiveAuto": false},
+//     "ui":        {"builtinUi": true},
+//     "billing":   {"enabled": true, "products": {"<id>": {"price": "$0.99"}},
+//                   "recoveryBackoffMs": 10000 (doubles after each retry, up to 5 minutes)},
+//     "cloud":     {"debounceMs": 3000},
+//     "failures":  {"initializeThrows": false, "signOut": true},
+//     "telemetry": {"file": true}
+//   }
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace YaravoSDK::Standin {
+
+struct StandinSettings {
+    std::string userId;
+    std::string displayName = "Player";
+
+    int64_t stageDelayMs = 30;
+    std::string blockCode;
+    bool blockRetryable = true;
+    std::string blockMessage;
+    std::string blockMessageKey;
+
+    std::string policySetId = "policy-1";
+    nlohmann::ordered_json documents = nlohmann::ordered_json::array();
+    bool termsAutoAccept = false;
+    bool termsDecline = false;
+
+    std::string loginSilent = "success";
+    std::string loginInteractive = "success";
+    bool loginInteractiveAuto = false;
+
+    bool builtinUi = true;
+    bool billingEnabled = true;
+    std::map<std::string, std::string> productPrices;
+    int64_t recoveryBackoffMs = 10000;
+    int64_t cloudDebounceMs = 3000;
+    bool initializeThrows = false;
+    bool signOutSucceeds = true;
+    bool telemetryFile = true;
+
+    // The settings, or why the text does not describe valid ones (the reason becomes the
+    // "CONFIG_INVALID: ..." exception). scenarioJson, when set, is merged over "standin".
+    static std::optional<StandinSettings> Parse(std::string_view configJson, const std::optional<std::string>& scenarioJson,
+                                                std::string& error);
+};
+
+}  // namespace YaravoSDK::Standin
