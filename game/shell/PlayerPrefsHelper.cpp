@@ -12,6 +12,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/PreferenceStore.h"
 #include "game/shell/CompressionHelper.h"
+#include "game/shell/SaveProblemNotice.h"
 
 namespace Quorvel {
 
@@ -261,6 +262,7 @@ bool PlayerPrefsHelper::Load() {
         Log::Error("PlayerPrefsHelper: the saved entry \"PlayerPrefs\" is unreadable (" + *reason +
                    "); starting from the store in memory");
         st.unreadableEntry = text;
+        SaveProblemNotice::Report(SaveProblemNotice::Problem::Unreadable);
         return false;
     }
     if (std::holds_alternative<DecodedNull>(decoded)) {
