@@ -139,10 +139,36 @@ bool ReadRows(sqlite3* db, const std::filesystem::path& path, LoadFn&& load, std
     return true;
 }
 
+// Opens the file read-only and checks its pages. False when it looks sound or cannot be read
+// at all (the writable open then says why).
+bool IsDamaged(const std::filesystem::path& path, std::string& error) {
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    bool damaged = false;
+    if (rc == SQLITE_OK) {
+        Statement check(db, "PRAGMA quick_check");
+        if (!check) {
+            damaged = FailureOf(sqlite3_extended_errcode(db)) == SqlitePreferenceStore::Failure::Damaged;
+            error = DbError(db);
+        } else if (sqlite3_step(check.get()) == SQLITE_ROW) {
+            const char* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
+            damaged = !verdict || std::strcmp(verdict, "ok") != 0;
+            if (damaged) error = std::string("the file is damaged: ") + (verdict ? verdict : "?");
+        } else {
+            damaged = FailureOf(sqlite3_extended_errcode(db)) == SqlitePreferenceStore::Failure::Damaged;
+            error = DbError(db);
+        }
+    }
+    sqlite3_close(db);
+    return damaged;
+}
+
 // ---- the disk-write hook: a VFS that forwards to the default one and calls the hook first ----
 
-std::function<void()>& DiskWriteHook() {
-    static std::function<void()> hook;
+using DiskAccess = SqlitePreferenceStore::DiskAccess;
+
+std::function<void(DiskAccess)>& DiskWriteHook() {
+    static std::function<void(DiskAccess)> hook;
     return hook;
 }
 
@@ -156,22 +182,22 @@ struct HookedFile {
 
 HookedFile* Hooked(sqlite3_file* f) { return reinterpret_cast<HookedFile*>(f); }
 sqlite3_file* Real(sqlite3_file* f) { return Hooked(f)->real(); }
-void CallHook() {
-    if (auto& hook = DiskWriteHook()) hook();
+void CallHook(DiskAccess access) {
+    if (auto& hook = DiskWriteHook()) hook(access);
 }
 
 int HookedClose(sqlite3_file* f) { return Real(f)->pMethods->xClose(Real(f)); }
 int HookedRead(sqlite3_file* f, void* buf, int n, sqlite3_int64 off) { return Real(f)->pMethods->xRead(Real(f), buf, n, off); }
 int HookedWrite(sqlite3_file* f, const void* buf, int n, sqlite3_int64 off) {
-    CallHook();
+    CallHook(DiskAccess::Write);
     return Real(f)->pMethods->xWrite(Real(f), buf, n, off);
 }
 int HookedTruncate(sqlite3_file* f, sqlite3_int64 size) {
-    CallHook();
+    CallHook(DiskAccess::Write);
     return Real(f)->pMethods->xTruncate(Real(f), size);
 }
 int HookedSync(sqlite3_file* f, int flags) {
-    CallHook();
+    CallHook(DiskAccess::Sync);
     return Real(f)->pMethods->xSync(Real(f), flags);
 }
 int HookedFileSize(sqlite3_file* f, sqlite3_int64* size) { return Real(f)->pMethods->xFileSize(Real(f), size); }
@@ -204,7 +230,7 @@ int HookedOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, 
     return rc;
 }
 int HookedDelete(sqlite3_vfs*, const char* name, int syncDir) {
-    CallHook();
+    CallHook(DiskAccess::Write);
     return RealVfs()->xDelete(RealVfs(), name, syncDir);
 }
 int HookedAccess(sqlite3_vfs*, const char* name, int flags, int* out) { return RealVfs()->xAccess(RealVfs(), name, flags, out); }
@@ -248,7 +274,7 @@ const char* HookedVfs() {
 
 }  // namespace
 
-void SqlitePreferenceStore::SetDiskWriteHook(std::function<void()> hook) { DiskWriteHook() = std::move(hook); }
+void SqlitePreferenceStore::SetDiskWriteHook(std::function<void(DiskAccess)> hook) { DiskWriteHook() = std::move(hook); }
 
 std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::filesystem::path& path) {
     return Open(path, Options{});
@@ -272,6 +298,10 @@ SqlitePreferenceStore::Opened SqlitePreferenceStore::TryOpen(const std::filesyst
         result.failure = failure;
         return std::move(result);
     };
+    // A damaged file is found by a reader first: a writer would fold, reset or delete its log on
+    // the way, and the copy kept for the player must be what was there.
+    if (std::error_code ec; std::filesystem::file_size(path, ec) > 0 && !ec && IsDamaged(path, result.error))
+        return fail(Failure::Damaged);
     if (!CreatePrivateFile(path, result.error)) return fail(Failure::NotWritable);
 
     sqlite3* db = nullptr;
@@ -392,18 +422,13 @@ bool SqlitePreferenceStore::WriteChanges(const Changes& changes, Durability dura
 }
 
 bool SqlitePreferenceStore::SyncWritten(std::string& error) {
-    // Commits made at NORMAL sit in the log file, written but perhaps not yet on the disk.
-    const std::string wal = path_.string() + "-wal";
-    int fd = ::open(wal.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) return true;  // no log: every commit was checkpointed (and synced)
-        error = "cannot open " + wal + ": " + std::strerror(errno);
+    // Commits made at NORMAL sit in the log, written but perhaps not yet on the disk. A
+    // checkpoint syncs the log, copies it into the file and syncs the file.
+    if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) != SQLITE_OK) {
+        error = DbError(db_);
         return false;
     }
-    const bool ok = ::fsync(fd) == 0;
-    if (!ok) error = "cannot sync " + wal + ": " + std::strerror(errno);
-    ::close(fd);
-    return ok;
+    return true;
 }
 
 }  // namespace engine

@@ -48,9 +48,11 @@ public:
     // works in a read-only folder. Nullopt when the file is absent or unreadable.
     static std::optional<std::map<std::string, PreferenceValue>> ReadAll(const std::filesystem::path& path);
 
-    // Called before every write and sync SQLite makes to a store's files, for stores opened while
-    // it is set. Crash tests use it to kill the process in the middle of a commit.
-    static void SetDiskWriteHook(std::function<void()> hook);
+    // Called before every write (or truncation, deletion) and every sync SQLite makes to a store's
+    // files, while it is set, for the stores opened while one was set. Crash tests use it to kill
+    // the process in the middle of a commit.
+    enum class DiskAccess { Write, Sync };
+    static void SetDiskWriteHook(std::function<void(DiskAccess)> hook);
     // Closes the database without flushing: what was not flushed is lost, as in a crash.
     ~SqlitePreferenceStore() override;
 

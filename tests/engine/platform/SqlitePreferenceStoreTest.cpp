@@ -232,5 +232,62 @@ TEST(SqlitePreferenceStore, OpenFailsCleanly) {
     EXPECT_EQ(content.str(), garbage);
 }
 
+TEST(SqlitePreferenceStore, OpenFailuresSayWhetherTheFileIsDamagedOrThePlaceUnwritable) {
+    TempDir dir;
+    std::ofstream(dir / "plain-file") << "x";
+    std::ofstream(dir / "garbage.db") << std::string(2000, 'g');
+    struct Row {
+        const char* rel;
+        SqlitePreferenceStore::Failure failure;
+    };
+    for (const Row& r : {Row{"garbage.db", SqlitePreferenceStore::Failure::Damaged},
+                         Row{"plain-file/prefs.db", SqlitePreferenceStore::Failure::NotWritable}}) {
+        auto opened = SqlitePreferenceStore::TryOpen(dir / r.rel);
+        EXPECT_EQ(opened.store, nullptr) << r.rel;
+        EXPECT_EQ(opened.failure, r.failure) << r.rel << ": " << opened.error;
+        EXPECT_FALSE(opened.error.empty());
+    }
+    // Readable by ReadAll as long as the file is a store; nothing otherwise.
+    EXPECT_FALSE(SqlitePreferenceStore::ReadAll(dir / "garbage.db").has_value());
+    EXPECT_FALSE(SqlitePreferenceStore::ReadAll(dir / "absent.db").has_value());
+}
+
+TEST(SqlitePreferenceStore, OnlyPowerCutFlushesWaitForTheDisk) {
+    TempDir dir;
+    const auto path = dir / "prefs.db";
+    long writes = 0, syncs = 0;
+    SqlitePreferenceStore::SetDiskWriteHook([&](SqlitePreferenceStore::DiskAccess access) {
+        ++(access == SqlitePreferenceStore::DiskAccess::Sync ? syncs : writes);
+    });
+    auto store = SqlitePreferenceStore::Open(path);
+    ASSERT_NE(store, nullptr);
+    store->SetString("a", std::string(5000, 'a'));
+    ASSERT_TRUE(store->Flush());  // the log is created here
+
+    struct Row {
+        const char* name;
+        bool change;
+        Durability durability;
+        bool syncs;
+    };
+    for (const Row& r : {Row{"ordinary flush", true, Durability::ProcessKill, false},
+                         Row{"power-cut flush", true, Durability::PowerCut, true},
+                         Row{"ordinary flush again", true, Durability::ProcessKill, false},
+                         Row{"power-cut flush with nothing new", false, Durability::PowerCut, true}}) {
+        SCOPED_TRACE(r.name);
+        if (r.change) store->SetString(r.name, r.name);
+        writes = syncs = 0;
+        ASSERT_TRUE(store->Flush(r.durability));
+        if (r.change) EXPECT_GT(writes, 0);
+        EXPECT_EQ(syncs > 0, r.syncs);
+    }
+    store.reset();
+    SqlitePreferenceStore::SetDiskWriteHook(nullptr);
+    auto reopened = SqlitePreferenceStore::Open(path);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->GetString("ordinary flush again"), "ordinary flush again");
+    EXPECT_EQ(reopened->GetString("a").size(), 5000u);
+}
+
 }  // namespace
 }  // namespace engine

@@ -94,7 +94,7 @@ protected:
     Expected DryRun(const std::filesystem::path& dir) {
         Expected e;
         long writes = 0;
-        SqlitePreferenceStore::SetDiskWriteHook([&writes] { ++writes; });
+        SqlitePreferenceStore::SetDiskWriteHook([&writes](SqlitePreferenceStore::DiskAccess) { ++writes; });
         OpenStore(dir);
         std::vector<Step> steps = StartSession();
         e.states.push_back(PlayerPrefsHelper::prefs());
@@ -117,7 +117,7 @@ protected:
         if (child == 0) {
             // Only async-safe exits from here: the child must never return into the test runner.
             long writes = 0;
-            SqlitePreferenceStore::SetDiskWriteHook([&writes, kill] {
+            SqlitePreferenceStore::SetDiskWriteHook([&writes, kill](SqlitePreferenceStore::DiskAccess) {
                 if (++writes == kill) raise(SIGKILL);
             });
             auto opened = SqlitePreferenceStore::TryOpen(Db(dir));
