@@ -1,7 +1,9 @@
-// Cost of one save-store change: every wallet change re-encodes the whole store (indented JSON,
-// raw DEFLATE level 9, Base64), writes the entry and flushes the preference store. Measured for a
-// realistic store (first-run keys, a pass record and three challenges, about 4 KB of JSON) and for
-// a 100 KB store, against the in-memory store and the SQLite store in a temporary folder.
+// Cost of one save-store change on the main thread, in wall time (the disk wait included): every
+// wallet change re-encodes the whole store (indented JSON, raw DEFLATE level 9, Base64), writes
+// the entry and flushes the preference store. Measured for a realistic store (first-run keys, a
+// pass record and three challenges, about 4 KB of JSON) and for a 100 KB store, against the
+// in-memory store and the SQLite store in a temporary folder; for SQLite both as an ordinary
+// change (survives a killed process) and as a write that must survive a power cut.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -68,7 +70,7 @@ void GrowStoreTo(size_t bytes) {
     }
 }
 
-enum class Backend { Memory, Sqlite };
+enum class Backend { Memory, Sqlite, SqlitePowerCut };
 
 void BM_SetInt(benchmark::State& state) {
     const auto backend = static_cast<Backend>(state.range(0));
@@ -76,7 +78,7 @@ void BM_SetInt(benchmark::State& state) {
     engine::Log::SetEnabled(false);
 
     std::filesystem::path dir;
-    if (backend == Backend::Sqlite) {
+    if (backend != Backend::Memory) {
         std::string pattern = (std::filesystem::temp_directory_path() / "quorvel-bench-XXXXXX").string();
         if (!mkdtemp(pattern.data())) {
             state.SkipWithError("no temporary folder");
@@ -98,7 +100,14 @@ void BM_SetInt(benchmark::State& state) {
     GrowStoreTo(targetBytes);
 
     int32_t value = 0;
-    for (auto _ : state) PlayerPrefsHelper::SetInt("LastSeenTutorial", ++value);
+    if (backend == Backend::SqlitePowerCut) {
+        for (auto _ : state) {
+            PlayerPrefsHelper::Batch synced(engine::Durability::PowerCut);
+            PlayerPrefsHelper::SetInt("LastSeenTutorial", ++value);
+        }
+    } else {
+        for (auto _ : state) PlayerPrefsHelper::SetInt("LastSeenTutorial", ++value);
+    }
 
     state.counters["json_bytes"] = static_cast<double>(PlayerPrefsHelper::prefs().dump(2).size());
     state.counters["entry_bytes"] = static_cast<double>(PlayerPrefsHelper::GetPrefsAsCompressedString().size());
@@ -107,12 +116,16 @@ void BM_SetInt(benchmark::State& state) {
     if (!dir.empty()) std::filesystem::remove_all(dir);
 }
 
+// backend 0: memory, 1: SQLite, 2: SQLite with every change synced for a power cut.
 BENCHMARK(BM_SetInt)
-    ->ArgNames({"sqlite", "bytes"})
+    ->ArgNames({"backend", "bytes"})
     ->Args({static_cast<int>(Backend::Memory), 4 * 1024})
     ->Args({static_cast<int>(Backend::Memory), 100 * 1024})
     ->Args({static_cast<int>(Backend::Sqlite), 4 * 1024})
     ->Args({static_cast<int>(Backend::Sqlite), 100 * 1024})
+    ->Args({static_cast<int>(Backend::SqlitePowerCut), 4 * 1024})
+    ->Args({static_cast<int>(Backend::SqlitePowerCut), 100 * 1024})
+    ->UseRealTime()
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(7)
     ->ReportAggregatesOnly(true);
