@@ -7,9 +7,12 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -99,14 +102,24 @@ void BM_SetInt(benchmark::State& state) {
     FillRealisticStore();
     GrowStoreTo(targetBytes);
 
+    // The slow tail matters as much as the median: a change that now and then stalls for
+    // milliseconds (a log checkpoint) is a dropped frame.
+    std::vector<double> micros;
     int32_t value = 0;
-    if (backend == Backend::SqlitePowerCut) {
-        for (auto _ : state) {
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        if (backend == Backend::SqlitePowerCut) {
             PlayerPrefsHelper::Batch synced(engine::Durability::PowerCut);
             PlayerPrefsHelper::SetInt("LastSeenTutorial", ++value);
+        } else {
+            PlayerPrefsHelper::SetInt("LastSeenTutorial", ++value);
         }
-    } else {
-        for (auto _ : state) PlayerPrefsHelper::SetInt("LastSeenTutorial", ++value);
+        micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(micros.begin(), micros.end());
+    if (!micros.empty()) {
+        state.counters["p99_us"] = micros[micros.size() * 99 / 100];
+        state.counters["max_us"] = micros.back();
     }
 
     state.counters["json_bytes"] = static_cast<double>(PlayerPrefsHelper::prefs().dump(2).size());
