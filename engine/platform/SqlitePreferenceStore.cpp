@@ -5,7 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <thread>
 
 #include <sqlite3.h>
 
@@ -274,6 +277,82 @@ const char* HookedVfs() {
 
 }  // namespace
 
+// Runs checkpoints on its own connection and thread when the main connection's log has grown.
+// A passive checkpoint never blocks the writer, and the log restarts from its beginning at the
+// next commit once everything in it is in the file. Its connection does not go through the disk
+// hook: what a crash test counts stays the main thread's, in order.
+class SqlitePreferenceStore::Checkpointer {
+public:
+    // SQLite's own threshold for an automatic checkpoint, in log pages.
+    static constexpr int kLogPages = 1000;
+
+    explicit Checkpointer(sqlite3* db) : db_(db), thread_([this] { Run(); }) {}
+    ~Checkpointer() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+        sqlite3_close(db_);
+    }
+    void Request() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            requested_ = true;
+        }
+        wake_.notify_one();
+    }
+
+private:
+    void Run() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return stop_ || requested_; });
+            if (stop_) return;
+            requested_ = false;
+            lock.unlock();
+            // Busy (another checkpoint running) is fine: the next request tries again.
+            sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            lock.lock();
+        }
+    }
+
+    sqlite3* db_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool requested_ = false;
+    bool stop_ = false;
+    std::thread thread_;
+};
+
+SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path path, sqlite3* db) : path_(std::move(path)), db_(db) {}
+
+void SqlitePreferenceStore::StartCheckpointer() {
+    sqlite3* db = nullptr;
+    std::string error;
+    // A connection finds the log only once it has read the file: until then a checkpoint on it
+    // quietly does nothing.
+    if (sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+        !Exec(db, "PRAGMA journal_mode=WAL", error)) {
+        // SQLite's automatic checkpoints stay on: slower now and then, never unbounded.
+        Log::Warning("preference store " + path_.string() + ": no checkpoint connection (" + DbError(db) +
+                     "); checkpoints run with the flushes");
+        sqlite3_close(db);
+        return;
+    }
+    sqlite3_busy_timeout(db, 1000);
+    checkpointer_ = std::make_unique<Checkpointer>(db);
+    // Replaces the automatic checkpoint, which would run inside the committing flush.
+    sqlite3_wal_hook(
+        db_,
+        [](void* self, sqlite3*, const char*, int pages) {
+            if (pages >= Checkpointer::kLogPages) static_cast<Checkpointer*>(self)->Request();
+            return SQLITE_OK;
+        },
+        checkpointer_.get());
+}
+
 void SqlitePreferenceStore::SetDiskWriteHook(std::function<void(DiskAccess)> hook) { DiskWriteHook() = std::move(hook); }
 
 std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::filesystem::path& path) {
@@ -334,10 +413,17 @@ SqlitePreferenceStore::Opened SqlitePreferenceStore::TryOpen(const std::filesyst
                   "type INTEGER NOT NULL, value)", result.error) ||
         !result.store->LoadAll(result.error))
         return sqlFailure();
+    result.store->StartCheckpointer();
     return result;
 }
 
-SqlitePreferenceStore::~SqlitePreferenceStore() { sqlite3_close(db_); }
+SqlitePreferenceStore::~SqlitePreferenceStore() {
+    // The hook points at the checkpointer: unhook, stop it, then close (the last connection
+    // folds the log into the file).
+    sqlite3_wal_hook(db_, nullptr, nullptr);
+    checkpointer_.reset();
+    sqlite3_close(db_);
+}
 
 bool SqlitePreferenceStore::CheckPages(bool& damaged, std::string& error) {
     // A quick check reads every page of the small file: a cut-short file or a bad page shows
@@ -422,10 +508,15 @@ bool SqlitePreferenceStore::WriteChanges(const Changes& changes, Durability dura
 }
 
 bool SqlitePreferenceStore::SyncWritten(std::string& error) {
-    // Commits made at NORMAL sit in the log, written but perhaps not yet on the disk. A
-    // checkpoint syncs the log, copies it into the file and syncs the file.
-    if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) != SQLITE_OK) {
+    // Commits made at NORMAL sit in the log, written but perhaps not yet on the disk: sync it.
+    sqlite3_file* log = nullptr;
+    if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) != SQLITE_OK) {
         error = DbError(db_);
+        return false;
+    }
+    if (!log || !log->pMethods) return true;  // no log open: this connection committed nothing unsynced
+    if (log->pMethods->xSync(log, SQLITE_SYNC_NORMAL) != SQLITE_OK) {
+        error = "cannot sync the log of " + path_.string();
         return false;
     }
     return true;

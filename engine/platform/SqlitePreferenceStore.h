@@ -6,7 +6,8 @@
 // Commits append to the log without waiting for the disk (synchronous=NORMAL): a killed process
 // loses nothing it flushed, and a flush costs no disk wait on the main thread. A power cut can
 // only take back the last commits, never tear the table. A PowerCut flush commits with
-// synchronous=FULL, which also syncs every commit before it.
+// synchronous=FULL, which also syncs every commit before it. Folding the log back into the file
+// (a checkpoint, with its syncs) runs on a thread of its own, so it never stalls a flush.
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -64,13 +65,17 @@ protected:
     std::string describe() const override { return path_.string(); }
 
 private:
-    SqlitePreferenceStore(std::filesystem::path path, sqlite3* db) : path_(std::move(path)), db_(db) {}
+    class Checkpointer;
+
+    SqlitePreferenceStore(std::filesystem::path path, sqlite3* db);
     bool LoadAll(std::string& error);
+    void StartCheckpointer();
     // False when the check could not run or found damage (then `damaged` is set).
     bool CheckPages(bool& damaged, std::string& error);
 
     std::filesystem::path path_;
     sqlite3* db_;
+    std::unique_ptr<Checkpointer> checkpointer_;  // stopped before db_ is closed
 };
 
 }  // namespace engine

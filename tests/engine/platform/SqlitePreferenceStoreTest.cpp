@@ -6,6 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <csignal>
 #include <fstream>
 #include <limits>
@@ -287,6 +290,47 @@ TEST(SqlitePreferenceStore, OnlyPowerCutFlushesWaitForTheDisk) {
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(reopened->GetString("ordinary flush again"), "ordinary flush again");
     EXPECT_EQ(reopened->GetString("a").size(), 5000u);
+}
+
+TEST(SqlitePreferenceStore, TheLogIsFoldedBackOffTheFlushingThread) {
+    TempDir dir;
+    const auto path = dir / "prefs.db";
+    const auto log = path.string() + "-wal";
+    std::atomic<long> syncs{0};
+    SqlitePreferenceStore::SetDiskWriteHook([&](SqlitePreferenceStore::DiskAccess access) {
+        if (access == SqlitePreferenceStore::DiskAccess::Sync) ++syncs;
+    });
+    // Each flush adds a page or two to the log: 1500 of them pass what starts a checkpoint.
+    constexpr int kFlushes = 1500;
+    {
+        auto store = SqlitePreferenceStore::Open(path);
+        ASSERT_NE(store, nullptr);
+        auto flushAll = [&](int from) {
+            for (int i = from; i < from + kFlushes; ++i) {
+                store->SetString("entry", std::to_string(i) + std::string(3000, 'x'));
+                ASSERT_TRUE(store->Flush());
+            }
+        };
+        store->SetInt("first", 1);
+        ASSERT_TRUE(store->Flush());  // creating the log syncs its header once
+        syncs = 0;
+        flushAll(0);
+        EXPECT_EQ(syncs.load(), 0) << "no flush waited for a checkpoint's syncs";
+        const auto grown = std::filesystem::file_size(log);
+        // A game flushes a few times a second at most; give the checkpoint that much room.
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        syncs = 0;
+        flushAll(kFlushes);
+        // Only the flush that starts the log over syncs its new header: one small sync per
+        // thousand pages, where an inline checkpoint would sync the whole log and the file.
+        EXPECT_LE(syncs.load(), 1);
+        // Once checkpointed the log starts over from its beginning instead of growing on.
+        EXPECT_LE(std::filesystem::file_size(log), grown + grown / 10);
+    }
+    SqlitePreferenceStore::SetDiskWriteHook(nullptr);
+    auto reopened = SqlitePreferenceStore::Open(path);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->GetString("entry"), std::to_string(2 * kFlushes - 1) + std::string(3000, 'x'));
 }
 
 }  // namespace
