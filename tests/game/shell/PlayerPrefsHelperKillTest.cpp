@@ -14,6 +14,7 @@
 
 #include "../../engine/platform/TempDir.h"
 #include "ShellTestSupport.h"
+#include "engine/platform/DataDirectory.h"
 #include "engine/platform/SqlitePreferenceStore.h"
 #include "game/shell/Game_Config.h"
 #include "game/shell/HeartProducer.h"
@@ -120,8 +121,12 @@ protected:
             SqlitePreferenceStore::SetDiskWriteHook([&writes, kill](SqlitePreferenceStore::DiskAccess) {
                 if (++writes == kill) raise(SIGKILL);
             });
-            auto opened = SqlitePreferenceStore::TryOpen(Db(dir));
-            if (!opened.store) _exit(10);
+            // As the game starts: the folder's lock first, then the store.
+            engine::DataDirectory data(dir);
+            std::string error;
+            if (data.Lock(error) != engine::DataDirectory::LockResult::Taken) _exit(10);
+            auto opened = data.OpenPreferenceStore("prefs.db", 0);
+            if (opened.outcome != engine::DataDirectory::StoreOutcome::Opened) _exit(12);
             engine::PreferenceStore::SetCurrent(std::move(opened.store));
             PlayerPrefsHelper::ResetInMemoryStore();
             world = std::make_unique<engine::World>();
@@ -160,7 +165,15 @@ TEST_F(PlayerPrefsHelperKillTest, AKillMidWriteLeavesTheLastActionOrTheOneBefore
         KillAt(dir, kill);
         if (HasFatalFailure()) return;
 
-        // A fresh open of the folder, as the next start of the game makes it.
+        // A fresh start of the game on the folder: the killed copy's lock is gone and the store
+        // opens as it was left, not as damaged.
+        {
+            engine::DataDirectory data(dir);
+            std::string error;
+            ASSERT_EQ(data.Lock(error), engine::DataDirectory::LockResult::Taken) << error;
+            auto opened = data.OpenPreferenceStore("prefs.db", 0);
+            ASSERT_EQ(opened.outcome, engine::DataDirectory::StoreOutcome::Opened) << opened.error;
+        }
         OpenStore(dir);
         ASSERT_TRUE(engine::PreferenceStore::Current().HasKey(PlayerPrefsHelper::kEntryKey));
         auto text = DecodeSaved(engine::PreferenceStore::Current().GetString(PlayerPrefsHelper::kEntryKey));
