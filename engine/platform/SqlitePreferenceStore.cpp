@@ -169,9 +169,10 @@ bool IsDamaged(const std::filesystem::path& path, std::string& error) {
 // ---- the disk-write hook: a VFS that forwards to the default one and calls the hook first ----
 
 using DiskAccess = SqlitePreferenceStore::DiskAccess;
+using DiskFile = SqlitePreferenceStore::DiskFile;
 
-std::function<void(DiskAccess)>& DiskWriteHook() {
-    static std::function<void(DiskAccess)> hook;
+std::function<void(DiskAccess, DiskFile)>& DiskWriteHook() {
+    static std::function<void(DiskAccess, DiskFile)> hook;
     return hook;
 }
 
@@ -180,27 +181,28 @@ constexpr const char* kHookedVfsName = "quorvel-hooked";
 // Our file object, with the real one right behind it in the same allocation.
 struct HookedFile {
     sqlite3_file base;
+    DiskFile kind;
     sqlite3_file* real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
 };
 
 HookedFile* Hooked(sqlite3_file* f) { return reinterpret_cast<HookedFile*>(f); }
 sqlite3_file* Real(sqlite3_file* f) { return Hooked(f)->real(); }
-void CallHook(DiskAccess access) {
-    if (auto& hook = DiskWriteHook()) hook(access);
+void CallHook(DiskAccess access, DiskFile file) {
+    if (auto& hook = DiskWriteHook()) hook(access, file);
 }
 
 int HookedClose(sqlite3_file* f) { return Real(f)->pMethods->xClose(Real(f)); }
 int HookedRead(sqlite3_file* f, void* buf, int n, sqlite3_int64 off) { return Real(f)->pMethods->xRead(Real(f), buf, n, off); }
 int HookedWrite(sqlite3_file* f, const void* buf, int n, sqlite3_int64 off) {
-    CallHook(DiskAccess::Write);
+    CallHook(DiskAccess::Write, Hooked(f)->kind);
     return Real(f)->pMethods->xWrite(Real(f), buf, n, off);
 }
 int HookedTruncate(sqlite3_file* f, sqlite3_int64 size) {
-    CallHook(DiskAccess::Write);
+    CallHook(DiskAccess::Write, Hooked(f)->kind);
     return Real(f)->pMethods->xTruncate(Real(f), size);
 }
 int HookedSync(sqlite3_file* f, int flags) {
-    CallHook(DiskAccess::Sync);
+    CallHook(DiskAccess::Sync, Hooked(f)->kind);
     return Real(f)->pMethods->xSync(Real(f), flags);
 }
 int HookedFileSize(sqlite3_file* f, sqlite3_int64* size) { return Real(f)->pMethods->xFileSize(Real(f), size); }
@@ -228,12 +230,15 @@ sqlite3_vfs* RealVfs() { return sqlite3_vfs_find(nullptr); }
 
 int HookedOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
     f->pMethods = nullptr;
+    Hooked(f)->kind = (flags & SQLITE_OPEN_MAIN_DB) ? DiskFile::Database
+                      : (flags & SQLITE_OPEN_WAL)   ? DiskFile::Log
+                                                    : DiskFile::Other;
     const int rc = RealVfs()->xOpen(RealVfs(), name, Real(f), flags, outFlags);
     if (rc == SQLITE_OK) f->pMethods = &kHookedMethods;
     return rc;
 }
 int HookedDelete(sqlite3_vfs*, const char* name, int syncDir) {
-    CallHook(DiskAccess::Write);
+    CallHook(DiskAccess::Write, DiskFile::Other);
     return RealVfs()->xDelete(RealVfs(), name, syncDir);
 }
 int HookedAccess(sqlite3_vfs*, const char* name, int flags, int* out) { return RealVfs()->xAccess(RealVfs(), name, flags, out); }
@@ -353,7 +358,7 @@ void SqlitePreferenceStore::StartCheckpointer() {
         checkpointer_.get());
 }
 
-void SqlitePreferenceStore::SetDiskWriteHook(std::function<void(DiskAccess)> hook) { DiskWriteHook() = std::move(hook); }
+void SqlitePreferenceStore::SetDiskWriteHook(std::function<void(DiskAccess, DiskFile)> hook) { DiskWriteHook() = std::move(hook); }
 
 std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::filesystem::path& path) {
     return Open(path, Options{});

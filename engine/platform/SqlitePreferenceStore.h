@@ -53,7 +53,8 @@ public:
     // files, while it is set, for the stores opened while one was set. Crash tests use it to kill
     // the process in the middle of a commit.
     enum class DiskAccess { Write, Sync };
-    static void SetDiskWriteHook(std::function<void(DiskAccess)> hook);
+    enum class DiskFile { Database, Log, Other };
+    static void SetDiskWriteHook(std::function<void(DiskAccess, DiskFile)> hook);
     // Closes the database without flushing: what was not flushed is lost, as in a crash.
     ~SqlitePreferenceStore() override;
 

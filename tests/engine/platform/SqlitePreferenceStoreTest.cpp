@@ -259,7 +259,7 @@ TEST(SqlitePreferenceStore, OnlyPowerCutFlushesWaitForTheDisk) {
     TempDir dir;
     const auto path = dir / "prefs.db";
     long writes = 0, syncs = 0;
-    SqlitePreferenceStore::SetDiskWriteHook([&](SqlitePreferenceStore::DiskAccess access) {
+    SqlitePreferenceStore::SetDiskWriteHook([&](SqlitePreferenceStore::DiskAccess access, SqlitePreferenceStore::DiskFile) {
         ++(access == SqlitePreferenceStore::DiskAccess::Sync ? syncs : writes);
     });
     auto store = SqlitePreferenceStore::Open(path);
@@ -293,44 +293,50 @@ TEST(SqlitePreferenceStore, OnlyPowerCutFlushesWaitForTheDisk) {
 }
 
 TEST(SqlitePreferenceStore, TheLogIsFoldedBackOffTheFlushingThread) {
+    using Access = SqlitePreferenceStore::DiskAccess;
+    using File = SqlitePreferenceStore::DiskFile;
     TempDir dir;
     const auto path = dir / "prefs.db";
-    const auto log = path.string() + "-wal";
-    std::atomic<long> syncs{0};
-    SqlitePreferenceStore::SetDiskWriteHook([&](SqlitePreferenceStore::DiskAccess access) {
-        if (access == SqlitePreferenceStore::DiskAccess::Sync) ++syncs;
+    // Between flushes the flushing connection writes only its log: a checkpoint in a flush would
+    // write and sync the database file.
+    std::atomic<long> fileAccesses{0}, logSyncs{0};
+    std::atomic<bool> counting{false};
+    SqlitePreferenceStore::SetDiskWriteHook([&](Access access, File file) {
+        if (!counting) return;
+        if (file == File::Database) ++fileAccesses;
+        if (file == File::Log && access == Access::Sync) ++logSyncs;
     });
-    // Each flush adds a page or two to the log: 1500 of them pass what starts a checkpoint.
+    // Each flush adds a page or two to the log: three times what starts a checkpoint.
     constexpr int kFlushes = 1500;
     {
         auto store = SqlitePreferenceStore::Open(path);
         ASSERT_NE(store, nullptr);
-        auto flushAll = [&](int from) {
-            for (int i = from; i < from + kFlushes; ++i) {
-                store->SetString("entry", std::to_string(i) + std::string(3000, 'x'));
-                ASSERT_TRUE(store->Flush());
-            }
-        };
         store->SetInt("first", 1);
         ASSERT_TRUE(store->Flush());  // creating the log syncs its header once
-        syncs = 0;
-        flushAll(0);
-        EXPECT_EQ(syncs.load(), 0) << "no flush waited for a checkpoint's syncs";
-        const auto grown = std::filesystem::file_size(log);
-        // A game flushes a few times a second at most; give the checkpoint that much room.
-        std::this_thread::sleep_for(std::chrono::seconds(1));
-        syncs = 0;
-        flushAll(kFlushes);
-        // Only the flush that starts the log over syncs its new header: one small sync per
-        // thousand pages, where an inline checkpoint would sync the whole log and the file.
-        EXPECT_LE(syncs.load(), 1);
-        // Once checkpointed the log starts over from its beginning instead of growing on.
-        EXPECT_LE(std::filesystem::file_size(log), grown + grown / 10);
+        counting = true;
+        for (int i = 0; i < kFlushes; ++i) {
+            store->SetString("entry", std::to_string(i) + std::string(3000, 'x'));
+            ASSERT_TRUE(store->Flush());
+        }
+        counting = false;
+        EXPECT_EQ(fileAccesses.load(), 0) << "a flush wrote or synced the database file: it ran a checkpoint";
+        // Each start-over of a folded log syncs its new header once; nothing else is synced.
+        EXPECT_LE(logSyncs.load(), 3);
+
+        // The checkpoint thread folds the log into the file meanwhile: the file alone, without
+        // the log, comes to hold an entry.
+        bool folded = false;
+        for (int wait = 0; wait < 200 && !folded; ++wait) {
+            auto inFile = SqlitePreferenceStore::ReadAll(path);
+            folded = inFile && inFile->count("entry");
+            if (!folded) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        EXPECT_TRUE(folded) << "no checkpoint reached the file in 10 s";
     }
     SqlitePreferenceStore::SetDiskWriteHook(nullptr);
     auto reopened = SqlitePreferenceStore::Open(path);
     ASSERT_NE(reopened, nullptr);
-    EXPECT_EQ(reopened->GetString("entry"), std::to_string(2 * kFlushes - 1) + std::string(3000, 'x'));
+    EXPECT_EQ(reopened->GetString("entry"), std::to_string(kFlushes - 1) + std::string(3000, 'x'));
 }
 
 }  // namespace

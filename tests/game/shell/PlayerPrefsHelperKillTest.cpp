@@ -95,7 +95,7 @@ protected:
     Expected DryRun(const std::filesystem::path& dir) {
         Expected e;
         long writes = 0;
-        SqlitePreferenceStore::SetDiskWriteHook([&writes](SqlitePreferenceStore::DiskAccess) { ++writes; });
+        SqlitePreferenceStore::SetDiskWriteHook([&writes](SqlitePreferenceStore::DiskAccess, SqlitePreferenceStore::DiskFile) { ++writes; });
         OpenStore(dir);
         std::vector<Step> steps = StartSession();
         e.states.push_back(PlayerPrefsHelper::prefs());
@@ -118,7 +118,7 @@ protected:
         if (child == 0) {
             // Only async-safe exits from here: the child must never return into the test runner.
             long writes = 0;
-            SqlitePreferenceStore::SetDiskWriteHook([&writes, kill](SqlitePreferenceStore::DiskAccess) {
+            SqlitePreferenceStore::SetDiskWriteHook([&writes, kill](SqlitePreferenceStore::DiskAccess, SqlitePreferenceStore::DiskFile) {
                 if (++writes == kill) raise(SIGKILL);
             });
             // As the game starts: the folder's lock first, then the store.
