@@ -1,9 +1,10 @@
 #pragma once
 // The game's save store: one JSON object of named values, kept in memory and written whole on
 // every change into the preference entry "PlayerPrefs" (indented JSON text, UTF-8, raw DEFLATE at
-// level 9, Base64), then flushed. All operations are class-level and run on the main thread; the
-// store object placed in the first scene loads the saved entry when it wakes and raises the two
-// save events.
+// level 9, Base64), then flushed; changes that belong together are joined into one write by a
+// Batch. A flushed change survives the process being killed; a PowerCut batch also waits for the
+// disk. All operations are class-level and run on the main thread; the store object placed in
+// the first scene loads the saved entry when it wakes and raises the two save events.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -81,7 +82,8 @@ public:
 
     static const nlohmann::ordered_json& prefs();
     // Forgets the in-memory store and whether the saved entry was read, as at process start; the
-    // saved entry is untouched. A restart of the program in one process (tests, tools) uses it.
+    // saved entry is untouched (open Batch scopes still end as they began). A restart of the
+    // program in one process (tests, tools) uses it.
     static void ResetInMemoryStore();
 
     void Awake() override;
