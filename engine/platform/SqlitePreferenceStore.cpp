@@ -9,6 +9,7 @@
 #include <cstring>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include <sqlite3.h>
 
@@ -145,6 +146,13 @@ bool ReadRows(sqlite3* db, const std::filesystem::path& path, LoadFn&& load, std
 // Opens the file read-only and checks its pages. False when it looks sound or cannot be read
 // at all (the writable open then says why).
 bool IsDamaged(const std::filesystem::path& path, std::string& error) {
+    // The reader may create the side files of a log: a damaged file is left with only what it had.
+    std::vector<std::filesystem::path> madeHere;
+    for (const char* suffix : {"-wal", "-shm"}) {
+        std::error_code ec;
+        std::filesystem::path side(path.string() + suffix);
+        if (!std::filesystem::exists(side, ec)) madeHere.push_back(std::move(side));
+    }
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
     bool damaged = false;
@@ -163,6 +171,11 @@ bool IsDamaged(const std::filesystem::path& path, std::string& error) {
         }
     }
     sqlite3_close(db);
+    if (damaged)
+        for (const auto& side : madeHere) {
+            std::error_code ec;
+            std::filesystem::remove(side, ec);
+        }
     return damaged;
 }
 

@@ -94,6 +94,8 @@ TEST(DataDirectory, ADamagedStoreIsMovedAsideUnchangedAndANewOneStarts) {
         auto opened = data.OpenPreferenceStore("prefs.db", kNow);
         ASSERT_EQ(opened.outcome, Outcome::DamagedMovedAside) << opened.error;
         EXPECT_EQ(opened.keptCopy, dir / "prefs.damaged-20261227-224045Z.db");
+        EXPECT_FALSE(std::filesystem::exists(dir / "prefs.damaged-20261227-224045Z.db-shm"))
+            << "no side file the damaged store did not have";
         EXPECT_EQ(ReadFile(opened.keptCopy), bytes) << "the copy is the damaged file, byte for byte";
         EXPECT_EQ(ReadFile(dir / "prefs.damaged-20261227-224045Z.db-wal"),
                   "a stale log that must not be replayed into the new store");
