@@ -20,9 +20,10 @@
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/platform/AppServices.h"
+#include "engine/platform/DataDirectory.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/MemoryPreferenceStore.h"
 #include "engine/platform/PreferenceStore.h"
-#include "engine/platform/SqlitePreferenceStore.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/Screen.h"
@@ -31,7 +32,9 @@
 #include "engine/ui/Input.h"
 #include "engine/ui/InputScript.h"
 #include "game/scenes/GameScenes.h"
+#include "game/scenes/StartupErrorScene.h"
 #include "game/shell/FloatingTextManager.h"
+#include "game/shell/SaveProblemNotice.h"
 #if defined(QUORVEL_SDK_STANDIN)
 #include "sdk/standin/KelmBridgeStandin.h"
 #endif
@@ -225,8 +228,9 @@ private:
 
 // ---- the run ----
 
+// With a startup error the run shows only that error, in a box, instead of the game.
 int Run(const Options& o, SDL_Window* window, engine::RenderDevice& device,
-        const std::vector<engine::InputScriptEvent>& script) {
+        const std::vector<engine::InputScriptEvent>& script, const std::string& startupError) {
     engine::World world;
     engine::RenderPipeline pipeline;
     pipeline.Install(world, device);
@@ -240,6 +244,10 @@ int Run(const Options& o, SDL_Window* window, engine::RenderDevice& device,
     // Generating everything now keeps the first frames free of hitches.
     engine::SpriteAtlas::GenerateAll();
     std::string first = RegisterScenes(world);
+    if (!startupError.empty()) {
+        Quorvel::RegisterStartupErrorScene(world, startupError);
+        first = Quorvel::kStartupErrorSceneName;
+    }
     if (!world.scenes().LoadScene(first)) {
         engine::Log::Error("the first scene '" + first + "' is not registered");
         return 1;
@@ -316,19 +324,33 @@ int main(int argc, char** argv) {
         script = std::move(*loaded);
     }
 
-    std::error_code ec;
-    std::filesystem::create_directories(o.dataDir, ec);
-    if (ec) {
-        engine::Log::Error("cannot create the data directory " + o.dataDir + ": " + ec.message());
-        return 1;
+    // One copy of the game per data folder: a second one would overwrite the first one's progress.
+    engine::DataDirectory dataDir(o.dataDir);
+    std::string startupError, lockError;
+    switch (dataDir.Lock(lockError)) {
+        case engine::DataDirectory::LockResult::Taken: break;
+        case engine::DataDirectory::LockResult::HeldByAnother:
+            engine::Log::Error("another copy of the game is running on the data folder " + o.dataDir +
+                               "; this copy stops and leaves it alone");
+            startupError = "Another copy of Quorvel is already running with this data folder. Close it, then start the "
+                           "game again.";
+            break;
+        case engine::DataDirectory::LockResult::Unavailable:
+            engine::Log::Warning("the data folder " + o.dataDir + " cannot be locked: " + lockError);
+            break;
     }
-    auto prefs = engine::SqlitePreferenceStore::Open(std::filesystem::path(o.dataDir) / "prefs.db");
-    if (!prefs) {
-        // Starting on an empty store would overwrite the player's data at the next flush.
-        engine::Log::Error("cannot open the preference store in " + o.dataDir + "; it was left untouched");
-        return 1;
+    if (startupError.empty()) {
+        auto opened = dataDir.OpenPreferenceStore("prefs.db", std::time(nullptr));
+        using Outcome = engine::DataDirectory::StoreOutcome;
+        if (opened.outcome == Outcome::DamagedMovedAside)
+            Quorvel::SaveProblemNotice::Report(Quorvel::SaveProblemNotice::Problem::Unreadable,
+                                               opened.keptCopy.filename().string());
+        else if (opened.outcome == Outcome::NotSaving)
+            Quorvel::SaveProblemNotice::Report(Quorvel::SaveProblemNotice::Problem::NotSaving);
+        engine::PreferenceStore::SetCurrent(std::move(opened.store));
+    } else {
+        engine::PreferenceStore::SetCurrent(std::make_unique<engine::MemoryPreferenceStore>());
     }
-    engine::PreferenceStore::SetCurrent(std::move(prefs));
 #if defined(QUORVEL_SDK_STANDIN)
     // Development builds answer the SDK bridge with the desktop stand-in; it keeps its accounts
     // in a folder of its own ($QUORVEL_SDK_STANDIN_DIR), apart from the player's data.
@@ -365,7 +387,8 @@ int main(int argc, char** argv) {
     int status = 1;
     if (device) {
         engine::Screen::SetSize(device->width(), device->height());
-        status = Run(o, window, *device, script);
+        status = Run(o, window, *device, script, startupError);
+        if (!startupError.empty()) status = 3;
     }
     device.reset();
     if (window) SDL_DestroyWindow(window);

@@ -1,13 +1,18 @@
-// Cost of one save-store change: every wallet change re-encodes the whole store (indented JSON,
-// raw DEFLATE level 9, Base64), writes the entry and flushes the preference store. Measured for a
-// realistic store (first-run keys, a pass record and three challenges, about 4 KB of JSON) and for
-// a 100 KB store, against the in-memory store and the SQLite store in a temporary folder.
+// Cost of one save-store change on the main thread, in wall time (the disk wait included): every
+// wallet change re-encodes the whole store (indented JSON, raw DEFLATE level 9, Base64), writes
+// the entry and flushes the preference store. Measured for a realistic store (first-run keys, a
+// pass record and three challenges, about 4 KB of JSON) and for a 100 KB store, against the
+// in-memory store and the SQLite store in a temporary folder; for SQLite both as an ordinary
+// change (survives a killed process) and as a write that must survive a power cut.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -68,7 +73,7 @@ void GrowStoreTo(size_t bytes) {
     }
 }
 
-enum class Backend { Memory, Sqlite };
+enum class Backend { Memory, Sqlite, SqlitePowerCut };
 
 void BM_SetInt(benchmark::State& state) {
     const auto backend = static_cast<Backend>(state.range(0));
@@ -76,7 +81,7 @@ void BM_SetInt(benchmark::State& state) {
     engine::Log::SetEnabled(false);
 
     std::filesystem::path dir;
-    if (backend == Backend::Sqlite) {
+    if (backend != Backend::Memory) {
         std::string pattern = (std::filesystem::temp_directory_path() / "quorvel-bench-XXXXXX").string();
         if (!mkdtemp(pattern.data())) {
             state.SkipWithError("no temporary folder");
@@ -97,8 +102,25 @@ void BM_SetInt(benchmark::State& state) {
     FillRealisticStore();
     GrowStoreTo(targetBytes);
 
+    // The slow tail matters as much as the median: a change that now and then stalls for
+    // milliseconds (a log checkpoint) is a dropped frame.
+    std::vector<double> micros;
     int32_t value = 0;
-    for (auto _ : state) PlayerPrefsHelper::SetInt("LastSeenTutorial", ++value);
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        if (backend == Backend::SqlitePowerCut) {
+            PlayerPrefsHelper::Batch synced(engine::Durability::PowerCut);
+            PlayerPrefsHelper::SetInt("LastSeenTutorial", ++value);
+        } else {
+            PlayerPrefsHelper::SetInt("LastSeenTutorial", ++value);
+        }
+        micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(micros.begin(), micros.end());
+    if (!micros.empty()) {
+        state.counters["p99_us"] = micros[micros.size() * 99 / 100];
+        state.counters["max_us"] = micros.back();
+    }
 
     state.counters["json_bytes"] = static_cast<double>(PlayerPrefsHelper::prefs().dump(2).size());
     state.counters["entry_bytes"] = static_cast<double>(PlayerPrefsHelper::GetPrefsAsCompressedString().size());
@@ -107,12 +129,16 @@ void BM_SetInt(benchmark::State& state) {
     if (!dir.empty()) std::filesystem::remove_all(dir);
 }
 
+// backend 0: memory, 1: SQLite, 2: SQLite with every change synced for a power cut.
 BENCHMARK(BM_SetInt)
-    ->ArgNames({"sqlite", "bytes"})
+    ->ArgNames({"backend", "bytes"})
     ->Args({static_cast<int>(Backend::Memory), 4 * 1024})
     ->Args({static_cast<int>(Backend::Memory), 100 * 1024})
     ->Args({static_cast<int>(Backend::Sqlite), 4 * 1024})
     ->Args({static_cast<int>(Backend::Sqlite), 100 * 1024})
+    ->Args({static_cast<int>(Backend::SqlitePowerCut), 4 * 1024})
+    ->Args({static_cast<int>(Backend::SqlitePowerCut), 100 * 1024})
+    ->UseRealTime()
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(7)
     ->ReportAggregatesOnly(true);

@@ -48,8 +48,14 @@ void BufferedPreferenceStore::Load(std::string key, PreferenceValue value) {
     values_[std::move(key)] = std::move(value);
 }
 
-bool BufferedPreferenceStore::Flush() {
-    if (!hasUnflushedChanges()) return true;
+bool BufferedPreferenceStore::Flush(Durability durability) {
+    if (!hasUnflushedChanges()) {
+        if (durability == Durability::ProcessKill) return true;
+        std::string error;
+        if (SyncWritten(error)) return true;
+        Log::Error("preference store " + describe() + ": syncing to the disk failed: " + error);
+        return false;
+    }
     Changes changes;
     changes.deleteAll = deleteAll_;
     changes.writes.reserve(dirty_.size());
@@ -58,7 +64,7 @@ bool BufferedPreferenceStore::Flush() {
         changes.writes.push_back({&key, it == values_.end() ? nullptr : &it->second});
     }
     std::string error;
-    if (!WriteChanges(changes, error)) {
+    if (!WriteChanges(changes, durability, error)) {
         Log::Error("preference store " + describe() + ": flush failed, changes kept for the next try: " + error);
         return false;
     }

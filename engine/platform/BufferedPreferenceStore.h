@@ -27,7 +27,7 @@ public:
     int32_t GetInt(const std::string& key, int32_t fallback = 0) const override;
     float GetFloat(const std::string& key, float fallback = 0) const override;
 
-    bool Flush() final;
+    bool Flush(Durability durability = Durability::ProcessKill) final;
     bool hasUnflushedChanges() const { return deleteAll_ || !dirty_.empty(); }
 
 protected:
@@ -41,8 +41,11 @@ protected:
         bool deleteAll = false;
         std::vector<Write> writes;
     };
-    // Applies all of the changes or none of them; on failure fills error.
-    virtual bool WriteChanges(const Changes& changes, std::string& error) = 0;
+    // Applies all of the changes or none of them; on failure fills error. With PowerCut it returns
+    // only once they, and every earlier write, are on the disk.
+    virtual bool WriteChanges(const Changes& changes, Durability durability, std::string& error) = 0;
+    // Makes the earlier writes safe from a power cut when there is nothing new to write.
+    virtual bool SyncWritten(std::string& error) = 0;
     virtual std::string describe() const = 0;
 
     // Values already durable when the store was opened (they are not dirty).

@@ -2,7 +2,11 @@
 
 namespace engine {
 
-bool MemoryPreferenceStore::WriteChanges(const Changes& changes, std::string& error) {
+MemoryPreferenceStore::MemoryPreferenceStore(const std::map<std::string, PreferenceValue>& flushed) : durable_(flushed) {
+    for (const auto& [key, value] : flushed) Load(key, value);
+}
+
+bool MemoryPreferenceStore::WriteChanges(const Changes& changes, Durability durability, std::string& error) {
     if (flushFails_) {
         ++failedFlushes_;
         error = "flush failure requested by the test";
@@ -14,14 +18,22 @@ bool MemoryPreferenceStore::WriteChanges(const Changes& changes, std::string& er
         else durable_.erase(*w.key);
     }
     ++successfulFlushes_;
+    if (durability == Durability::PowerCut) ++syncedFlushes_;
+    return true;
+}
+
+bool MemoryPreferenceStore::SyncWritten(std::string& error) {
+    if (flushFails_) {
+        ++failedFlushes_;
+        error = "flush failure requested by the test";
+        return false;
+    }
+    ++syncedFlushes_;
     return true;
 }
 
 std::unique_ptr<MemoryPreferenceStore> MemoryPreferenceStore::ReopenFlushed() const {
-    auto store = std::make_unique<MemoryPreferenceStore>();
-    for (const auto& [key, value] : durable_) store->Load(key, value);
-    store->durable_ = durable_;
-    return store;
+    return std::make_unique<MemoryPreferenceStore>(durable_);
 }
 
 }  // namespace engine

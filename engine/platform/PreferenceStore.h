@@ -1,12 +1,18 @@
 #pragma once
 // Key/value preference store of strings, int32 and floats. Writes are buffered in memory and made
 // durable by Flush (one atomic transaction). The current store is process-wide, like the engine's.
+//
+// Every flush survives the process being killed. Only a flush asked for with PowerCut also waits
+// for the disk, so that it survives losing power too: it costs milliseconds, so it is kept for
+// writes that something outside the game relies on (a delivery about to be acknowledged).
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 
 namespace engine {
+
+enum class Durability { ProcessKill, PowerCut };
 
 class PreferenceStore {
 public:
@@ -25,8 +31,9 @@ public:
     virtual float GetFloat(const std::string& key, float fallback = 0) const = 0;
 
     // Makes every change so far durable. False (with an error logged) when the write failed; the
-    // changes stay in memory and the next Flush tries again.
-    virtual bool Flush() = 0;
+    // changes stay in memory and the next Flush tries again. A PowerCut flush with nothing new to
+    // write still makes the earlier flushes safe from a power cut.
+    virtual bool Flush(Durability durability = Durability::ProcessKill) = 0;
 
     static PreferenceStore& Current();
     static bool HasCurrent();

@@ -7,6 +7,7 @@
 #include "game/shell/GameLoader.h"
 #include "game/shell/PlayerPrefsHelper.h"
 #include "game/shell/QuorvelGameConfigUpdater.h"
+#include "game/shell/SaveProblemNotice.h"
 #include "game/shell/SoundManager.h"
 
 namespace Quorvel {
@@ -14,6 +15,8 @@ namespace Quorvel {
 void BuildLoaderScene(engine::Scene& scene) {
     // First in wake order: every later service reads the save store as it wakes.
     scene.CreateObject("PlayerPrefsHelper").AddComponent<PlayerPrefsHelper>();
+    // Shows the player what went wrong with the saved progress, once a scene has dialogs.
+    scene.CreateObject("SaveProblemNotice").AddComponent<SaveProblemNotice>();
     scene.CreateObject("QuorvelGameConfigUpdater").AddComponent<QuorvelGameConfigUpdater>();
     // The sound facade with its audio service (no device: the recording null backend).
     scene.CreateObject("SoundManager")

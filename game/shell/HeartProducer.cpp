@@ -1,6 +1,7 @@
 #include "game/shell/HeartProducer.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "engine/codec/Text.h"
@@ -14,6 +15,24 @@
 namespace Quorvel {
 
 using engine::Log;
+
+namespace {
+
+// A damaged or tampered save can hold any 64-bit time: the arithmetic on it saturates instead of
+// overflowing.
+int64_t SaturatingAdd(int64_t a, int64_t b) {
+    int64_t sum;
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+}
+
+int64_t SaturatingSub(int64_t a, int64_t b) {
+    int64_t diff;
+    if (!__builtin_sub_overflow(a, b, &diff)) return diff;
+    return b < 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+}
+
+}  // namespace
 
 std::optional<int64_t> HeartProducer::CalculateTime() {
     if (!_HeartProducerCalculateTimeFetched) {
@@ -42,6 +61,13 @@ void HeartProducer::Refresh() {
     const int64_t period = Game_Config::HeartProducerGenerateDuration;
     const int32_t hearts = wallet->GetResourceValue(ResourceType::Heart);
     if (hearts >= max) return;
+    if (period <= 0) {
+        Log::Error("HeartProducer: the refill period " + std::to_string(period) + " ms is not positive; no hearts added");
+        return;
+    }
+    // The new period start and the hearts it pays for are one change on disk: a kill between two
+    // writes would move the start on and lose the hearts for good.
+    PlayerPrefsHelper::Batch batch;
 
     const int64_t now = SharedFunc::GetCurrentUnixTimestampMillis();
     if (!PlayerPrefsHelper::HasKey(Game_Config::HeartProducerCalculateTimeKey)) {
@@ -50,11 +76,12 @@ void HeartProducer::Refresh() {
     }
     const auto start = CalculateTime();
     if (!start) return;
-    const int64_t periods = (now - *start) / period;
+    const int64_t periods = SaturatingSub(now, *start) / period;
     if (periods < 1) return;  // also a start in the future (clock set back)
 
+    // periods * period <= now - start, so this stays at or before now.
     SetCalculateTime(*start + periods * period);
-    const int64_t gain = std::min<int64_t>(max, hearts + periods) - hearts;
+    const int64_t gain = std::min<int64_t>(max, SaturatingAdd(hearts, periods)) - hearts;
     if (gain >= 1) wallet->IncResourceValue(ResourceType::Heart, static_cast<int32_t>(gain));
 }
 
@@ -65,7 +92,7 @@ int64_t HeartProducer::GetNextGenerateTime() {
         SetCalculateTime(SharedFunc::GetCurrentUnixTimestampMillis());
     const auto start = CalculateTime();
     if (!start) return 0;
-    return *start + Game_Config::HeartProducerGenerateDuration;
+    return SaturatingAdd(*start, Game_Config::HeartProducerGenerateDuration);
 }
 
 void HeartProducer::ActiveInfiniteHeart(int64_t duration) {
@@ -81,7 +108,9 @@ void HeartProducer::ActiveInfiniteHeart(int64_t duration) {
         end = *parsed;
     }
     if (end < now) end = now;
-    PlayerPrefsHelper::SetString(Game_Config::InfiniteHeartExpireTimeKey, std::to_string(end + duration));
+    // The new end and the filled hearts are saved together.
+    PlayerPrefsHelper::Batch batch;
+    PlayerPrefsHelper::SetString(Game_Config::InfiniteHeartExpireTimeKey, std::to_string(SaturatingAdd(end, duration)));
     if (ResourceManager* wallet = ResourceManager::Instance())
         wallet->SetResourceValue(ResourceType::Heart, Game_Config::HeartMaxCount);
 }

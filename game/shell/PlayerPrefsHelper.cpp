@@ -12,6 +12,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/PreferenceStore.h"
 #include "game/shell/CompressionHelper.h"
+#include "game/shell/SaveProblemNotice.h"
 
 namespace Quorvel {
 
@@ -25,6 +26,11 @@ struct StoreState {
     bool loadAttempted = false;
     // The saved entry's text when it could not be read; copied aside by the next write.
     std::optional<std::string> unreadableEntry;
+    // Open Batch scopes and what they have been asked to do at their end.
+    int batchDepth = 0;
+    bool batchSave = false;
+    bool batchForceSave = false;
+    engine::Durability batchDurability = engine::Durability::ProcessKill;
 };
 
 StoreState& State() {
@@ -174,12 +180,12 @@ void PlayerPrefsHelper::DeleteAll() {
     Save();
 }
 
-bool PlayerPrefsHelper::Write() {
+bool PlayerPrefsHelper::Write(engine::Durability durability) {
     StoreState& st = State();
     engine::PreferenceStore& store = engine::PreferenceStore::Current();
     if (st.unreadableEntry) store.SetString(kUnreadableCopyKey, *st.unreadableEntry);
     store.SetString(kEntryKey, GetPrefsAsCompressedString());
-    if (!store.Flush()) {
+    if (!store.Flush(durability)) {
         Log::Error("PlayerPrefsHelper: writing the save store failed; the next change writes it again");
         return false;
     }
@@ -193,15 +199,55 @@ bool PlayerPrefsHelper::Write() {
 
 bool PlayerPrefsHelper::Save() {
     EnsureLoadAttempted();
-    if (!Write()) return false;
+    if (State().batchDepth > 0) {
+        State().batchSave = true;
+        return true;
+    }
+    if (!Write(engine::Durability::ProcessKill)) return false;
     if (PlayerPrefsHelper* self = Instance()) self->onSaved.Raise();
     return true;
 }
 
 bool PlayerPrefsHelper::ForceSave() {
     EnsureLoadAttempted();
-    if (!Write()) return false;
+    if (State().batchDepth > 0) {
+        State().batchForceSave = true;
+        return true;
+    }
+    if (!Write(engine::Durability::ProcessKill)) return false;
     if (PlayerPrefsHelper* self = Instance()) self->onForceSaved.Raise();
+    return true;
+}
+
+PlayerPrefsHelper::Batch::Batch(engine::Durability durability) {
+    StoreState& st = State();
+    if (st.batchDepth++ == 0) {
+        st.batchSave = st.batchForceSave = false;
+        st.batchDurability = engine::Durability::ProcessKill;
+    }
+    if (durability == engine::Durability::PowerCut) st.batchDurability = durability;
+}
+
+PlayerPrefsHelper::Batch::~Batch() { Commit(); }
+
+bool PlayerPrefsHelper::Batch::Commit() {
+    if (!open_) return true;
+    open_ = false;
+    StoreState& st = State();
+    if (--st.batchDepth > 0) return true;
+    const bool save = st.batchSave, forceSave = st.batchForceSave;
+    const engine::Durability durability = st.batchDurability;
+    st.batchSave = st.batchForceSave = false;
+    st.batchDurability = engine::Durability::ProcessKill;
+    if (!save && !forceSave) {
+        // Nothing new, but a synced scope still vouches for what was written before it.
+        if (durability == engine::Durability::ProcessKill) return true;
+        return engine::PreferenceStore::Current().Flush(durability);
+    }
+    if (!Write(durability)) return false;
+    PlayerPrefsHelper* self = Instance();
+    if (self && save) self->onSaved.Raise();
+    if (self && forceSave) self->onForceSaved.Raise();
     return true;
 }
 
@@ -216,6 +262,7 @@ bool PlayerPrefsHelper::Load() {
         Log::Error("PlayerPrefsHelper: the saved entry \"PlayerPrefs\" is unreadable (" + *reason +
                    "); starting from the store in memory");
         st.unreadableEntry = text;
+        SaveProblemNotice::Report(SaveProblemNotice::Problem::Unreadable);
         return false;
     }
     if (std::holds_alternative<DecodedNull>(decoded)) {
@@ -258,7 +305,12 @@ const Json& PlayerPrefsHelper::prefs() {
     return State().prefs;
 }
 
-void PlayerPrefsHelper::ResetInMemoryStore() { State() = StoreState{}; }
+void PlayerPrefsHelper::ResetInMemoryStore() {
+    // Open scopes keep their place: resetting under one would otherwise write at its end anyway.
+    const int depth = State().batchDepth;
+    State() = StoreState{};
+    State().batchDepth = depth;
+}
 
 void PlayerPrefsHelper::Awake() {
     world().scenes().DontDestroyOnLoad(gameObject());

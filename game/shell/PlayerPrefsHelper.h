@@ -1,9 +1,10 @@
 #pragma once
 // The game's save store: one JSON object of named values, kept in memory and written whole on
 // every change into the preference entry "PlayerPrefs" (indented JSON text, UTF-8, raw DEFLATE at
-// level 9, Base64), then flushed. All operations are class-level and run on the main thread; the
-// store object placed in the first scene loads the saved entry when it wakes and raises the two
-// save events.
+// level 9, Base64), then flushed; changes that belong together are joined into one write by a
+// Batch. A flushed change survives the process being killed; a PowerCut batch also waits for the
+// disk. All operations are class-level and run on the main thread; the store object placed in
+// the first scene loads the saved entry when it wakes and raises the two save events.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Event.h"
+#include "engine/platform/PreferenceStore.h"
 #include "game/shell/SingletonBehavior.h"
 
 namespace Quorvel {
@@ -24,6 +26,26 @@ public:
 
     engine::Event<> onSaved;
     engine::Event<> onForceSaved;
+
+    // Joins every save made while it lives into one write and flush at its end, so changes that
+    // belong together (a refill's period start and hearts) reach the disk together or not at all.
+    // Reads see each change at once. Scopes nest: the outermost one writes, then raises each save
+    // event that was asked for once. With PowerCut the write also waits for the disk, earlier
+    // writes included, even when nothing changed inside the scope: use it before telling anyone
+    // outside the game that something is stored.
+    class Batch {
+    public:
+        explicit Batch(engine::Durability durability = engine::Durability::ProcessKill);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+        // Ends the scope now. The outermost scope gives whether its write succeeded (true when
+        // there was nothing to write); an inner one gives true.
+        bool Commit();
+
+    private:
+        bool open_ = true;
+    };
 
     // Setters store the value and save at once; a key or text that is not UTF-8, or a float that
     // is not finite, is refused with an error and changes nothing.
@@ -42,7 +64,8 @@ public:
     static void DeleteAll();
 
     // Write the saved form and flush. False (with an error logged) when the write failed; the
-    // in-memory store is kept and the next write tries again.
+    // in-memory store is kept and the next write tries again. Inside a Batch they only note that
+    // a write is due, and give true.
     static bool Save();
     static bool ForceSave();
 
@@ -59,7 +82,8 @@ public:
 
     static const nlohmann::ordered_json& prefs();
     // Forgets the in-memory store and whether the saved entry was read, as at process start; the
-    // saved entry is untouched. A restart of the program in one process (tests, tools) uses it.
+    // saved entry is untouched (open Batch scopes still end as they began). A restart of the
+    // program in one process (tests, tools) uses it.
     static void ResetInMemoryStore();
 
     void Awake() override;
@@ -67,7 +91,7 @@ public:
 
 private:
     static void EnsureLoadAttempted();
-    static bool Write();
+    static bool Write(engine::Durability durability);
 };
 
 }  // namespace Quorvel

@@ -83,9 +83,13 @@ bool ResourceManager::DecResourceValue(ResourceType type, int32_t count) {
 }
 
 void ResourceManager::AfterChange(ResourceType type, int32_t value) {
+    // Handlers may store keys of their own (the heart producer restarts its period, the cloud
+    // snapshot stamps the change time): they and the record are one write.
+    PlayerPrefsHelper::Batch batch;
     OnResourceValueChanged.Raise(type, value);
     if (CloudSaveHooks::NotifyWalletChanged) CloudSaveHooks::NotifyWalletChanged(type);
     SaveResources();
+    batch.Commit();
     if (CloudSaveHooks::Mark) {
         try {
             CloudSaveHooks::Mark("resource_changed");
@@ -150,6 +154,8 @@ void ResourceManager::Awake() {
     }
     world().scenes().DontDestroyOnLoad(gameObject());
     InitSignleton(this);
+    // A first run's amounts reach the disk in one write, with the record.
+    PlayerPrefsHelper::Batch batch;
     InitResources();
     SaveResources();
 }

@@ -6,6 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <csignal>
 #include <fstream>
 #include <limits>
@@ -230,6 +233,110 @@ TEST(SqlitePreferenceStore, OpenFailsCleanly) {
     std::stringstream content;
     content << in.rdbuf();
     EXPECT_EQ(content.str(), garbage);
+}
+
+TEST(SqlitePreferenceStore, OpenFailuresSayWhetherTheFileIsDamagedOrThePlaceUnwritable) {
+    TempDir dir;
+    std::ofstream(dir / "plain-file") << "x";
+    std::ofstream(dir / "garbage.db") << std::string(2000, 'g');
+    struct Row {
+        const char* rel;
+        SqlitePreferenceStore::Failure failure;
+    };
+    for (const Row& r : {Row{"garbage.db", SqlitePreferenceStore::Failure::Damaged},
+                         Row{"plain-file/prefs.db", SqlitePreferenceStore::Failure::NotWritable}}) {
+        auto opened = SqlitePreferenceStore::TryOpen(dir / r.rel);
+        EXPECT_EQ(opened.store, nullptr) << r.rel;
+        EXPECT_EQ(opened.failure, r.failure) << r.rel << ": " << opened.error;
+        EXPECT_FALSE(opened.error.empty());
+    }
+    // Readable by ReadAll as long as the file is a store; nothing otherwise.
+    EXPECT_FALSE(SqlitePreferenceStore::ReadAll(dir / "garbage.db").has_value());
+    EXPECT_FALSE(SqlitePreferenceStore::ReadAll(dir / "absent.db").has_value());
+}
+
+TEST(SqlitePreferenceStore, OnlyPowerCutFlushesWaitForTheDisk) {
+    TempDir dir;
+    const auto path = dir / "prefs.db";
+    long writes = 0, syncs = 0;
+    SqlitePreferenceStore::SetDiskWriteHook([&](SqlitePreferenceStore::DiskAccess access, SqlitePreferenceStore::DiskFile) {
+        ++(access == SqlitePreferenceStore::DiskAccess::Sync ? syncs : writes);
+    });
+    auto store = SqlitePreferenceStore::Open(path);
+    ASSERT_NE(store, nullptr);
+    store->SetString("a", std::string(5000, 'a'));
+    ASSERT_TRUE(store->Flush());  // the log is created here
+
+    struct Row {
+        const char* name;
+        bool change;
+        Durability durability;
+        bool syncs;
+    };
+    for (const Row& r : {Row{"ordinary flush", true, Durability::ProcessKill, false},
+                         Row{"power-cut flush", true, Durability::PowerCut, true},
+                         Row{"ordinary flush again", true, Durability::ProcessKill, false},
+                         Row{"power-cut flush with nothing new", false, Durability::PowerCut, true}}) {
+        SCOPED_TRACE(r.name);
+        if (r.change) store->SetString(r.name, r.name);
+        writes = syncs = 0;
+        ASSERT_TRUE(store->Flush(r.durability));
+        if (r.change) EXPECT_GT(writes, 0);
+        EXPECT_EQ(syncs > 0, r.syncs);
+    }
+    store.reset();
+    SqlitePreferenceStore::SetDiskWriteHook(nullptr);
+    auto reopened = SqlitePreferenceStore::Open(path);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->GetString("ordinary flush again"), "ordinary flush again");
+    EXPECT_EQ(reopened->GetString("a").size(), 5000u);
+}
+
+TEST(SqlitePreferenceStore, TheLogIsFoldedBackOffTheFlushingThread) {
+    using Access = SqlitePreferenceStore::DiskAccess;
+    using File = SqlitePreferenceStore::DiskFile;
+    TempDir dir;
+    const auto path = dir / "prefs.db";
+    // Between flushes the flushing connection writes only its log: a checkpoint in a flush would
+    // write and sync the database file.
+    std::atomic<long> fileAccesses{0}, logSyncs{0};
+    std::atomic<bool> counting{false};
+    SqlitePreferenceStore::SetDiskWriteHook([&](Access access, File file) {
+        if (!counting) return;
+        if (file == File::Database) ++fileAccesses;
+        if (file == File::Log && access == Access::Sync) ++logSyncs;
+    });
+    // Each flush adds a page or two to the log: three times what starts a checkpoint.
+    constexpr int kFlushes = 1500;
+    {
+        auto store = SqlitePreferenceStore::Open(path);
+        ASSERT_NE(store, nullptr);
+        store->SetInt("first", 1);
+        ASSERT_TRUE(store->Flush());  // creating the log syncs its header once
+        counting = true;
+        for (int i = 0; i < kFlushes; ++i) {
+            store->SetString("entry", std::to_string(i) + std::string(3000, 'x'));
+            ASSERT_TRUE(store->Flush());
+        }
+        counting = false;
+        EXPECT_EQ(fileAccesses.load(), 0) << "a flush wrote or synced the database file: it ran a checkpoint";
+        // Each start-over of a folded log syncs its new header once; nothing else is synced.
+        EXPECT_LE(logSyncs.load(), 3);
+
+        // The checkpoint thread folds the log into the file meanwhile: the file alone, without
+        // the log, comes to hold an entry.
+        bool folded = false;
+        for (int wait = 0; wait < 200 && !folded; ++wait) {
+            auto inFile = SqlitePreferenceStore::ReadAll(path);
+            folded = inFile && inFile->count("entry");
+            if (!folded) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        EXPECT_TRUE(folded) << "no checkpoint reached the file in 10 s";
+    }
+    SqlitePreferenceStore::SetDiskWriteHook(nullptr);
+    auto reopened = SqlitePreferenceStore::Open(path);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->GetString("entry"), std::to_string(kFlushes - 1) + std::string(3000, 'x'));
 }
 
 }  // namespace

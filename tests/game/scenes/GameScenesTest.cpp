@@ -22,6 +22,12 @@
 #include "game/shell/SceneSwitchFixture.h"
 #include "game/shell/ShellTestSupport.h"
 #include "game/shell/StartupGate.h"
+#include "game/scenes/StartupErrorScene.h"
+#include "game/shell/ErrorWindow.h"
+#include "game/shell/SaveProblemNotice.h"
+#include "engine/platform/AppServices.h"
+#include "game/shell/Window.h"
+#include "game/shell/WindowManager.h"
 
 namespace Quorvel {
 namespace {
@@ -197,6 +203,45 @@ TEST_F(GameScenesTest, ARestartThroughTheSplashLeavesOneOfEverything) {
     ASSERT_TRUE(StepUntil([&] { return SettledIn("Main"); }));
     ExpectSettledIn("Main");
     EXPECT_EQ(Count<PlayerPrefsHelper>(), 1);
+}
+
+TEST_F(GameScenesTest, AnUnreadableSaveIsToldAtHomeAndTheGameGoesOn) {
+    store->SetString(PlayerPrefsHelper::kEntryKey, "damaged: not the saved form");
+    BootToHome();
+    WindowManager* dialogs = WindowManager::Instance();
+    ASSERT_NE(dialogs, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return dialogs->IsErrorBoxShown(); }, 10));
+    auto* box = dynamic_cast<ErrorWindow*>(dialogs->GetWindow(WindowManager::kErrorWindowName)->Content.get());
+    ASSERT_NE(box, nullptr);
+    EXPECT_NE(box->DescLabel->text.find("could not be read"), std::string::npos);
+    EXPECT_EQ(testing::CountObjects(*world, "SaveProblemNotice"), 0) << "the notice is done";
+    // The first-run wallet was saved, and the unreadable text kept beside it.
+    EXPECT_EQ(store->ReopenFlushed()->GetString(PlayerPrefsHelper::kUnreadableCopyKey), "damaged: not the saved form");
+
+    Tap("OkButton");
+    ASSERT_TRUE(StepUntil([&] { return !dialogs->IsErrorBoxShown(); }, 120));
+    PlayToMatch();
+}
+
+TEST_F(GameScenesTest, TheStartupErrorSceneShowsItsReasonAndQuits) {
+    int quits = 0;
+    engine::AppServices::SetQuitHandler([&] { ++quits; });
+    RegisterStartupErrorScene(*world, "Another copy is running.");
+    world->scenes().LoadScene(kStartupErrorSceneName);
+    Frame();
+    Frame();
+    WindowManager* dialogs = WindowManager::Instance();
+    ASSERT_NE(dialogs, nullptr);
+    ASSERT_TRUE(dialogs->IsErrorBoxShown());
+    auto* box = dynamic_cast<ErrorWindow*>(dialogs->GetWindow(WindowManager::kErrorWindowName)->Content.get());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->DescLabel->text, "Another copy is running.");
+    EXPECT_FALSE(engine::PreferenceStore::Current().HasKey(PlayerPrefsHelper::kEntryKey)) << "nothing was saved";
+    for (int i = 0; i < 60; ++i) Frame();  // the box has opened
+    Tap("OkButton");
+    StepUntil([&] { return quits > 0; }, 120);
+    EXPECT_EQ(quits, 1);
+    engine::AppServices::SetQuitHandler(nullptr);
 }
 
 }  // namespace

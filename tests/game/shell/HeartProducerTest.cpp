@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "ShellTestSupport.h"
+#include "engine/codec/Text.h"
 #include "game/shell/Game_Config.h"
 #include "game/shell/ResourceManager.h"
 
@@ -189,6 +191,81 @@ TEST_F(HeartProducerTest, WaitsForTheWalletAndOutlivesIt) {
     world->StepFrames(1);
     EXPECT_EQ(HeartProducer::Instance(), nullptr);
     EXPECT_EQ(ResourceManager::Instance(), nullptr);
+}
+
+TEST_F(HeartProducerTest, ExtremeStoredTimesSaturateInsteadOfOverflowing) {
+    constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
+    constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+    struct Row {
+        const char* name;
+        int64_t start;
+        int32_t heartsAfter;
+        int64_t next;  // after the refresh
+    };
+    const std::vector<Row> rows = {
+        {"far past: every heart is due", kMin, 5, 0},
+        {"far future: nothing is due", kMax, 3, kMax},
+        {"less than a period before the end of time", kMax - kPeriod + 1, 3, kMax},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        world = std::make_unique<engine::World>();
+        Place<PlayerPrefsHelper>("PlayerPrefsHelper");
+        ResourceManager& wallet = Wallet();
+        wallet.SetResourceValue(RT::Heart, 3);
+        StoreStart(r.start);
+        HeartProducer& producer = Producer();  // refreshes at its first frame
+        EXPECT_EQ(wallet.GetResourceValue(RT::Heart), r.heartsAfter);
+        const auto stored = engine::codec::ParseInt64(StoredStart());
+        ASSERT_TRUE(stored.has_value());
+        if (r.start < now) EXPECT_LE(*stored, now) << "a moved start never passes now";
+        EXPECT_EQ(producer.GetNextGenerateTime(), r.next);
+    }
+
+    // Unlimited hearts that end at the far future stay there.
+    HeartProducer* producer = HeartProducer::Instance();
+    ASSERT_NE(producer, nullptr);
+    PlayerPrefsHelper::SetString(Game_Config::InfiniteHeartExpireTimeKey, std::to_string(kMax - 5));
+    producer->ActiveInfiniteHeart(60 * kMinute);
+    EXPECT_EQ(StoredInfiniteEnd(), std::to_string(kMax));
+    PlayerPrefsHelper::DeleteKey(Game_Config::InfiniteHeartExpireTimeKey);
+    producer->ActiveInfiniteHeart(kMax);
+    EXPECT_EQ(StoredInfiniteEnd(), std::to_string(kMax));
+}
+
+TEST_F(HeartProducerTest, ARefillIsOneWrite) {
+    Wallet().SetResourceValue(RT::Heart, 2);
+    StoreStart(now - 95 * kMinute);
+    const int flushes = store->successfulFlushes();
+    Producer();  // refreshes at its first frame
+    EXPECT_EQ(store->successfulFlushes(), flushes + 1);
+    // What a restart finds: the moved start together with the hearts it paid for.
+    Restart();
+    Place<PlayerPrefsHelper>("PlayerPrefsHelper");
+    EXPECT_EQ(Wallet().GetResourceValue(RT::Heart), 5);
+    EXPECT_EQ(StoredStart(), std::to_string(now - 95 * kMinute + 3 * kPeriod));
+
+    // Spending from full restarts the period in the same write as the spent heart.
+    Producer();
+    const int before = store->successfulFlushes();
+    now += kMinute;
+    ResourceManager::Instance()->DecResourceValue(RT::Heart, 1);
+    EXPECT_EQ(StoredStart(), std::to_string(now));
+    EXPECT_EQ(store->successfulFlushes(), before + 1);
+}
+
+TEST_F(HeartProducerTest, ANonPositivePeriodAddsNothing) {
+    ResourceManager& wallet = Wallet();
+    HeartProducer& producer = Producer();
+    wallet.SetResourceValue(RT::Heart, 2);
+    StoreStart(now - 95 * kMinute);
+    const int64_t period = Game_Config::HeartProducerGenerateDuration;
+    Game_Config::HeartProducerGenerateDuration = 0;
+    LogRecorder log;
+    producer.Refresh();
+    Game_Config::HeartProducerGenerateDuration = period;
+    EXPECT_EQ(log.Errors("not positive"), 1);
+    EXPECT_EQ(wallet.GetResourceValue(RT::Heart), 2);
 }
 
 }  // namespace

@@ -268,5 +268,82 @@ TEST_F(PlayerPrefsHelperTest, RefusesValuesTheSavedFormCannotHold) {
     EXPECT_EQ(PlayerPrefsHelper::prefs(), (Json{{"A", 1}}));
 }
 
+TEST_F(PlayerPrefsHelperTest, ABatchJoinsItsChangesIntoOneWriteAtItsEnd) {
+    auto& helper = Place<PlayerPrefsHelper>("PlayerPrefsHelper");
+    int saved = 0, forceSaved = 0;
+    auto a = helper.onSaved.Connect([&] { ++saved; });
+    auto b = helper.onForceSaved.Connect([&] { ++forceSaved; });
+    const int flushes = store->successfulFlushes();
+    {
+        PlayerPrefsHelper::Batch outer;
+        PlayerPrefsHelper::SetInt("A", 1);
+        {
+            PlayerPrefsHelper::Batch inner;
+            PlayerPrefsHelper::SetString("B", "two");
+            PlayerPrefsHelper::ForceSave();
+            EXPECT_TRUE(inner.Commit()) << "an inner scope only hands on";
+        }
+        PlayerPrefsHelper::DeleteKey("A");
+        PlayerPrefsHelper::SetInt("C", 3);
+        EXPECT_EQ(PlayerPrefsHelper::GetInt("C"), 3) << "reads see a change at once";
+        EXPECT_EQ(store->successfulFlushes(), flushes);
+        EXPECT_FALSE(store->ReopenFlushed()->HasKey(PlayerPrefsHelper::kEntryKey)) << "nothing on disk yet";
+        EXPECT_EQ(saved + forceSaved, 0);
+    }
+    EXPECT_EQ(store->successfulFlushes(), flushes + 1);
+    EXPECT_EQ(saved, 1);
+    EXPECT_EQ(forceSaved, 1);
+    const auto text = DecodeSaved(store->ReopenFlushed()->GetString(PlayerPrefsHelper::kEntryKey));
+    ASSERT_TRUE(text.has_value());
+    EXPECT_EQ(Json::parse(*text), (Json{{"B", "two"}, {"C", 3}}));
+
+    // A scope with no change writes nothing; after it, saving is immediate again.
+    { PlayerPrefsHelper::Batch idle; }
+    EXPECT_EQ(store->successfulFlushes(), flushes + 1);
+    PlayerPrefsHelper::SetInt("D", 4);
+    EXPECT_EQ(store->successfulFlushes(), flushes + 2);
+}
+
+TEST_F(PlayerPrefsHelperTest, ASyncedBatchWaitsForTheDiskEvenWithNothingNew) {
+    Place<PlayerPrefsHelper>("PlayerPrefsHelper");
+    PlayerPrefsHelper::SetInt("A", 1);
+    EXPECT_EQ(store->syncedFlushes(), 0) << "an ordinary change does not wait for the disk";
+    {
+        PlayerPrefsHelper::Batch synced(engine::Durability::PowerCut);
+        PlayerPrefsHelper::SetInt("A", 2);
+        PlayerPrefsHelper::Batch inner;  // an ordinary scope inside keeps the outer request
+        PlayerPrefsHelper::SetInt("B", 3);
+    }
+    EXPECT_EQ(store->syncedFlushes(), 1);
+    {
+        // Vouching for what an earlier, ordinary write stored.
+        PlayerPrefsHelper::Batch synced(engine::Durability::PowerCut);
+        EXPECT_TRUE(synced.Commit());
+    }
+    EXPECT_EQ(store->syncedFlushes(), 2);
+}
+
+TEST_F(PlayerPrefsHelperTest, AFailedBatchWriteIsReportedAndTheNextWriteCarriesIt) {
+    auto& helper = Place<PlayerPrefsHelper>("PlayerPrefsHelper");
+    int saved = 0;
+    auto c = helper.onSaved.Connect([&] { ++saved; });
+    store->SetFlushFails(true);
+    {
+        LogRecorder log;
+        PlayerPrefsHelper::Batch batch(engine::Durability::PowerCut);
+        PlayerPrefsHelper::SetInt("A", 1);
+        PlayerPrefsHelper::SetInt("B", 2);
+        EXPECT_FALSE(batch.Commit()) << "a delivery must not be acknowledged on a failed write";
+        EXPECT_TRUE(batch.Commit()) << "a second commit of the same scope does nothing";
+        EXPECT_GE(log.Errors("writing the save store failed"), 1);
+    }
+    EXPECT_EQ(saved, 0);
+    store->SetFlushFails(false);
+    PlayerPrefsHelper::SetInt("C", 3);
+    const auto text = DecodeSaved(store->ReopenFlushed()->GetString(PlayerPrefsHelper::kEntryKey));
+    ASSERT_TRUE(text.has_value());
+    EXPECT_EQ(Json::parse(*text), (Json{{"A", 1}, {"B", 2}, {"C", 3}}));
+}
+
 }  // namespace
 }  // namespace Quorvel::testing

@@ -1,7 +1,7 @@
 #pragma once
 // Shared fixtures of the shell tests: a log recorder, an encoder/decoder of the saved form that
 // does not use the game's code, and a world with an in-memory preference store and a settable
-// wall clock.
+// wall clock. No save problem is pending at the start or left at the end.
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 #include <spdlog/sinks/ringbuffer_sink.h>
@@ -20,6 +20,7 @@
 #include "engine/time/Clock.h"
 #include "game/shell/CloudSaveHooks.h"
 #include "game/shell/PlayerPrefsHelper.h"
+#include "game/shell/SaveProblemNotice.h"
 
 namespace Quorvel::testing {
 
@@ -129,6 +130,7 @@ protected:
     ShellTest() {
         InstallStore(std::make_unique<engine::MemoryPreferenceStore>());
         PlayerPrefsHelper::ResetInMemoryStore();
+        SaveProblemNotice::Reset();
         engine::WallClock::SetSource([this] { return now; });
         CloudSaveHooks::NotifyWalletChanged = nullptr;
         CloudSaveHooks::Mark = nullptr;
@@ -139,6 +141,7 @@ protected:
         CloudSaveHooks::NotifyWalletChanged = nullptr;
         CloudSaveHooks::Mark = nullptr;
         PlayerPrefsHelper::ResetInMemoryStore();
+        SaveProblemNotice::Reset();
         engine::PreferenceStore::SetCurrent(std::make_unique<engine::MemoryPreferenceStore>());
     }
 
