@@ -1,8 +1,9 @@
 #pragma once
 // The board test harness: a headless board built as the match scene builds it, loaded from a
 // level text, stepped in 1/120 s frames; scripted randomness; recorders for the board events, the
-// goal panel and the sound requests; a few stand-in piece templates (a static box, an overlay)
-// for the kinds this board's own catalogue does not carry yet.
+// goal panel and the sound requests; a settable "match started" (as the match controller answers
+// it); a few stand-in piece templates (a static box, an overlay) for the kinds this board's own
+// catalogue does not carry yet.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -18,6 +19,7 @@
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/TweenManager.h"
+#include "game/board/BoardHooks.h"
 #include "game/board/BoardRandom.h"
 #include "game/board/BoardSetup.h"
 #include "game/board/BoardSound.h"
@@ -66,15 +68,25 @@ protected:
         world->scenes().LoadScene("Board");
         grid = &BoardSetup::Build(world->CreateObject("Board"), config);
         RegisterStandIns();
+        BoardHooks::IsMatchStarted = [this] { return matchStarted; };
         soundRequests = BoardSound::requested().Connect([this](const std::string& key) { sounds.push_back(key); });
         RecordEvents();
     }
     ~BoardTest() override {
+        BoardHooks::IsMatchStarted = nullptr;
         world.reset();
         BoardRandom::ClearScript();
         BoardRandom::SetClockSeedSource(nullptr);
         ObjectsPool::Clear();
     }
+
+    // The hook points at this fixture; a derived TearDown that forgets to call this one is still
+    // covered by the destructor.
+    void TearDown() override { BoardHooks::IsMatchStarted = nullptr; }
+    // What the match answers to "has the level started": true as in a running match; a test of
+    // the board before its match starts sets it false. ClearMatch() removes the hook (no match).
+    void SetMatchStarted(bool started) { matchStarted = started; }
+    void ClearMatch() { BoardHooks::IsMatchStarted = nullptr; }
 
     void RegisterStandIns() {
         auto& templates = world->templates();
@@ -213,6 +225,7 @@ protected:
 
     std::unique_ptr<engine::World> world = std::make_unique<engine::World>();
     GameConfig config;
+    bool matchStarted = true;
     ItemGrid* grid = nullptr;
     std::vector<std::string> events;
     std::vector<std::string> panel;
