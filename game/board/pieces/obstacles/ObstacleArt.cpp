@@ -390,11 +390,11 @@ Sprite IronBoxSprite() {
 
 Sprite BubbleSprite() {
     Painter p(kPx, kPx);
-    const Shape b = Shape::Circle({64, 64}, 58);
-    p.Fill(b, Paint::Radial({64, 64}, 58, Rgb(180, 230, 255, 0.08f), Rgb(150, 210, 255, 0.45f)));
-    p.Fill(b.Outline(4), Rgb(220, 245, 255, 0.85f));
-    p.Fill(Shape::Ellipse({42, 36}, {14, 8}).Rotate({42, 36}, -35), kWhite.WithAlpha(0.8f));
-    p.Fill(Shape::Circle({88, 92}, 4), kWhite.WithAlpha(0.6f));
+    const Shape b = Shape::Circle({64, 64}, 60);
+    p.Fill(b, Paint::Radial({64, 64}, 60, Rgb(190, 235, 255, 0.12f), Rgb(120, 200, 255, 0.55f)));
+    p.Fill(b.Outline(7), Rgb(225, 248, 255, 0.95f));
+    p.Fill(Shape::Ellipse({40, 34}, {18, 10}).Rotate({40, 34}, -35), kWhite.WithAlpha(0.9f));
+    p.Fill(Shape::Circle({90, 94}, 6), kWhite.WithAlpha(0.7f));
     return p.ToSprite(kPpu);
 }
 

@@ -233,7 +233,9 @@ void BuildSingle(GameObject& root, const ItemSettings& settings, const char* spr
 
 void BuildBubble(GameObject& root, const ItemSettings& settings) {
     auto& bubble = ObstacleCatalogue::BuildPiece<Item_Bubble>(root, settings);
-    ObstacleCatalogue::AddLayer(bubble, *bubble.contentContainer, "Icon", "bubble");
+    // Drawn over the piece in its cell.
+    GameObject& icon = ObstacleCatalogue::AddLayer(bubble, *bubble.contentContainer, "Icon", "bubble", {1.08f, 1.08f, 1});
+    icon.GetComponent<ItemRendererOrderManager>()->extraValue = 2;
     bubble.animator = engine::Ref<engine::Animator>(
         &AddAnimator(root, States({{"Idle", 1, true}, {"BubbleIntro", 0.4f, false, {{0.4f, "IntroDone"}}}}), false));
 }
