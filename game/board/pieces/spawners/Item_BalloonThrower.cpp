@@ -1,7 +1,5 @@
 #include "game/board/pieces/spawners/Item_BalloonThrower.h"
 
-#include <algorithm>
-
 #include "engine/core/World.h"
 #include "engine/tween/Tweens.h"
 #include "game/board/BoardRandom.h"
@@ -33,7 +31,6 @@ void Item_BalloonThrower::Start() {
 void Item_BalloonThrower::Init() {
     Item_SimplePickable::Init();
     pendingBalloonCount = 0;
-    targets_.clear();
 }
 
 void Item_BalloonThrower::OnPicked() {
@@ -44,15 +41,11 @@ void Item_BalloonThrower::OnPicked() {
     const int onBoard = static_cast<int>(g->GetItemsOfType(ItemType::Pickable_Balloon).size());
     if (onBoard + pendingBalloonCount >= need) return;
 
-    std::erase_if(targets_, [](const engine::Ref<Item>& r) { return !r || r->isSuspended; });
     std::vector<Item*> candidates;
     for (int row = 0; row < g->gridHeight; ++row)
         for (int col = 0; col < g->gridWidth; ++col) {
             Item* piece = g->GetCell(col, row)->content();
-            if (!piece || !piece->isBlock() || piece->isSuspended) continue;
-            const bool targeted = std::any_of(targets_.begin(), targets_.end(),
-                                              [piece](const engine::Ref<Item>& r) { return r.get() == piece; });
-            if (!targeted) candidates.push_back(piece);
+            if (piece && piece->isBlock() && !piece->isSuspended && !piece->isLocked()) candidates.push_back(piece);
         }
     if (candidates.empty()) return;
 
@@ -69,7 +62,6 @@ void Item_BalloonThrower::OnPicked() {
     Item* block = candidates[static_cast<size_t>(BoardRandom::Range(0, static_cast<int>(candidates.size())))];
     block->Lock(this);
     block->KeepAliveAfterSuspend();
-    targets_.emplace_back(block);
     ++pendingBalloonCount;
 
     engine::Ref<Item_BalloonThrower> self(this);
@@ -100,7 +92,6 @@ void Item_BalloonThrower::OnPicked() {
 void Item_BalloonThrower::Land(engine::Ref<Item> target, engine::Ref<engine::GameObject> flying) {
     ItemGrid* g = board();
     if (pendingBalloonCount > 0) --pendingBalloonCount;
-    std::erase_if(targets_, [&target](const engine::Ref<Item>& r) { return !r || r == target; });
     Item* block = target.get();
     if (!g || !block) {
         if (engine::GameObject* f = flying.get()) f->Destroy();

@@ -3,9 +3,10 @@
 // it picks it or an explosion hits it, as long as the balloon goal needs more balloons than stand
 // on the board or are in the air. The block under a balloon in flight is held; when the balloon
 // lands the block leaves the board (counted like any removal) and a balloon (34) takes its cell.
+// A block that is busy (held by an effect, merging, falling or already under a balloon) is not
+// aimed at: a balloon landing on a cell a merge has just filled would replace the new special.
 // The thrower never leaves the board.
 #include <string>
-#include <vector>
 
 #include "engine/core/Ref.h"
 #include "engine/render/Animator.h"
@@ -35,8 +36,6 @@ public:
     void OnPicked() override;
 
 private:
-    // Blocks a balloon is already flying to: a second balloon picks another one.
-    static inline std::vector<engine::Ref<Item>> targets_;
     void Land(engine::Ref<Item> block, engine::Ref<engine::GameObject> balloon);
 };
 
