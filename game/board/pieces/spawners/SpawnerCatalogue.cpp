@@ -232,6 +232,8 @@ void BuildThrownBalloon(GameObject& root, Vec3 direction) {
     auto& thrower = root.AddComponent<ObjectThrower>();
     thrower.throwDirection = direction;
     thrower.reachDistance = 0.15f;
+    // A slow start, so the balloon is seen leaving the cup before it homes in.
+    thrower.velocityChangeSpeed = 0.35f;
     thrower.destroyDelay = 0.3f;
     thrower.objectToDeactive.emplace_back(&icon);
 }

@@ -11,10 +11,11 @@ namespace {
 class BalloonThrowerTest : public SpawnersTest {
 protected:
     Item_BalloonThrower* Thrower() const { return Piece<Item_BalloonThrower>(ItemType::BalloonThrower); }
+    // Thrown balloons still showing (a landed one hides its look and goes a little later).
     int BalloonsInTheAir() const {
         int n = 0;
         for (ObjectThrower* t : world->FindObjectsOfType<ObjectThrower>())
-            if (!t->gameObject().IsDestroying()) ++n;
+            if (!t->gameObject().IsDestroying() && !t->objectToDeactive.empty() && t->objectToDeactive[0]->activeSelf()) ++n;
         return n;
     }
 };
