@@ -102,6 +102,9 @@ protected:
         templates.Register("Test_Overlay", [overlay](engine::GameObject& root) { AddPiece(root, overlay, "circle"); });
         factory.itemPrefabs[kOverlay] = ItemPrefab{"Test_Overlay", overlay};
     }
+    // Puts the catalogue's own templates back over the stand-ins (the shipped levels and the soak
+    // play the real pieces).
+    void UseRealTemplates() { ItemCatalogue::Register(world->templates(), *grid->itemFactory); }
     // A plain piece template for a type the catalogue does not carry yet.
     template <class T = Item>
     void StandIn(ItemType type, ItemSettings settings = {}) {
@@ -221,6 +224,33 @@ protected:
                 EXPECT_EQ(c->content(), i);
             }
         }
+    }
+
+    // The empty board cells at rest that a refill could fill (nothing above them up to the top
+    // but empty cells and holes) or that a piece above could fall into (the first piece above
+    // is a single-cell piece free to fall). A cell sheltered below a static piece may stay empty.
+    std::vector<std::string> FillableEmptyCells() const {
+        std::vector<std::string> out;
+        for (int x = 0; x < grid->gridWidth; ++x)
+            for (int y = 0; y < grid->gridHeight; ++y) {
+                const CellInfo* cell = grid->GetCell(x, y);
+                if (cell->isHole() || cell->content()) continue;
+                const Item* above = nullptr;
+                for (int r = y + 1; r < grid->gridHeight && !above; ++r) above = grid->GetCell(x, r)->content();
+                if (!above) {
+                    out.push_back(std::to_string(x) + "," + std::to_string(y) + " (refill)");
+                } else if (above->width == 1 && above->height == 1 && above->fillSpace && !above->isStaticObject &&
+                           !above->blockingObject && !above->isLocked()) {
+                    out.push_back(std::to_string(x) + "," + std::to_string(y) + " (below " + ItemTypeName(above->itemType) +
+                                  " at " + std::to_string(above->x) + "," + std::to_string(above->y) + ")");
+                }
+            }
+        return out;
+    }
+    static std::string Join(const std::vector<std::string>& parts) {
+        std::string s;
+        for (const std::string& p : parts) s += (s.empty() ? "" : "; ") + p;
+        return s;
     }
 
     std::unique_ptr<engine::World> world = std::make_unique<engine::World>();
