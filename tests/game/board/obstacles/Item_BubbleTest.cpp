@@ -1,6 +1,8 @@
 // The bubble floats over a cell: it stays when the piece under it falls away and pops when a
 // colour block, special or combo leaves the board in its cell, once its intro is over and while
 // nothing holds it.
+#include <set>
+
 #include "ObstaclesTestSupport.h"
 #include "game/board/pieces/obstacles/Item_Bubble.h"
 
@@ -75,6 +77,23 @@ TEST_F(BubbleTest, WhatPopsIt) {
         EXPECT_EQ(bubble->isSuspended, c.pops);
         if (c.locked) bubble->Unlock(nullptr);
     }
+}
+
+TEST_F(BubbleTest, ABubbleGoalSeedsBubblesOnDistinctBlocksUnlessTheFilePlacesOne) {
+    // BUBBLES: 6 x 8, goal 30 bubbles: w * h / 4 = 12 are seeded, each over its own block.
+    Load(Fixture("bubbles"));
+    ASSERT_TRUE(Settle());
+    std::set<std::pair<int, int>> cells;
+    for (Item* b : grid->GetItemsOfType(ItemType::Bubble)) {
+        ASSERT_NE(dynamic_cast<Item_Bubble*>(b), nullptr);
+        ASSERT_NE(At(b->x, b->y), nullptr);
+        EXPECT_TRUE(At(b->x, b->y)->isBlock());
+        cells.insert({b->x, b->y});
+    }
+    EXPECT_EQ(cells.size(), 12u);
+    Load(Fixture("bubbles_placed"));
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(OnBoard(ItemType::Bubble), 1) << "the file's own bubble, none seeded";
 }
 
 TEST_F(BubbleTest, TheIntroEndsWithItsAnimationEvent) {

@@ -60,6 +60,30 @@ TEST_F(MultiStepPickableTest, ARedDiscoBallWithTwoTargetsNextToATwoStepCrateTake
     ExpectCleanBoard();
 }
 
+TEST_F(MultiStepPickableTest, ACrateHeldByARocketInFlightStillTakesAPickAndThenTheRocketsHit) {
+    // A horizontal rocket at (0,0) locks its row, the 2-step crate at (8,0) with it; while the
+    // half is on its way, a blue pair above the crate blasts and takes a layer; the half then
+    // takes the other one.
+    std::vector<int> cells;
+    for (int x = 0; x < 9; ++x) {
+        cells.push_back(x == 0 ? 8 : x == 8 ? 59 : (x % 2 ? 4 : 5));
+        cells.push_back(x >= 7 ? 2 : (x % 2 ? 6 : 7));
+    }
+    Load(LevelText(9, 2, cells));
+    ASSERT_TRUE(Settle());
+    Item_MultiStepPickable* crate = Crate(8, 0);
+    ASSERT_NE(crate, nullptr);
+    ASSERT_TRUE(Tap(0, 0));
+    Step(100);
+    ASSERT_TRUE(crate->isLocked()) << "the rocket holds its path";
+    ASSERT_TRUE(Tap(7, 1));
+    EXPECT_EQ(crate->Step, 1);
+    EXPECT_EQ(Count("removed:59"), 0);
+    ASSERT_TRUE(Settle(10000));
+    EXPECT_EQ(Count("removed:59"), 1);
+    ExpectCleanBoard();
+}
+
 TEST_F(MultiStepPickableTest, ACrateBackFromThePoolStartsWithAllItsLayers) {
     Load(LevelText(2, 1, {59, 3}));
     ASSERT_TRUE(Settle());
