@@ -86,6 +86,8 @@ void Item_BalloonThrower::OnPicked() {
         },
         [self, target, flying] {
             if (Item_BalloonThrower* th = self.get(); th && !th->IsGone()) th->Land(target, flying);
+            // The board was cleared under it: nothing is left to land on.
+            else if (engine::GameObject* f = flying.get()) f->Destroy();
         });
 }
 

@@ -165,5 +165,25 @@ TEST_F(BallBoxTest, BallsAreLaidOutInTwoRowsFromTheSameX) {
     EXPECT_FLOAT_EQ(green->Balls[2]->transform().localPosition().x, green->offsetX - green->space / 2);
 }
 
+TEST_F(BallBoxTest, ABombOnABoxWithItsLastBallLeavesNothingHeld) {
+    // Bx Bx Y / Bx Bx Bm: five balls thrown first, the bomb throws the last.
+    Load(LevelText(3, 2, {83, 0, 0, 0, 10, 5}, R"("colorCount":6,"goals":[{"type":84,"count":9}])"));
+    ASSERT_TRUE(Settle());
+    Item_BallBox* box = Box();
+    ASSERT_NE(box, nullptr);
+    for (int hit = 0; hit < 5; ++hit) box->Explode();
+    ASSERT_EQ(ReadyColours(*box).size(), 1u);
+    engine::Ref<Item> ref(box);
+    ASSERT_TRUE(Tap(2, 0));
+    ASSERT_TRUE(StepUntil([&] { return Reached(ItemType::Ball) == 6; }));
+    EXPECT_FALSE(HoldsCell(box, 0, 0)) << "free at once, though the bomb still holds the box";
+    ASSERT_TRUE(Settle(10000));
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(Reached(ItemType::Ball), 6);
+    for (int x = 0; x < 2; ++x)
+        for (int y = 0; y < 2; ++y) EXPECT_GE(TypeAt(x, y), 2) << "refilled";
+    ExpectConsistent();
+}
+
 }  // namespace
 }  // namespace Quorvel::testing

@@ -111,5 +111,35 @@ TEST_F(BalloonThrowerTest, AThrowerInTheRightHalfFacesLeftAndThrowsFromThatSide)
     EXPECT_EQ(flying[0]->gameObject().name(), SpawnerCatalogue::kRightSideBalloon);
 }
 
+TEST_F(BalloonThrowerTest, ABlockHitWhileItsBalloonFliesStillGivesWayToTheBalloon) {
+    // T T Rv G / T T B R: the balloon is aimed at the blue, then the rocket above it goes off.
+    Load(LevelText(4, 2, {96, 0, 0, 0, 2, 9, 3, 4}, R"("goals":[{"type":34,"count":3}])"));
+    ASSERT_TRUE(Settle());
+    BoardRandom::Script({0});  // the first idle block from the bottom left: the blue
+    Thrower()->Explode();
+    ASSERT_EQ(Locked().size(), 1u);
+    ASSERT_EQ(Locked()[0], At(2, 0));
+    Frame();
+    At(2, 1)->Explode();
+    ASSERT_TRUE(Settle(10000));
+    EXPECT_EQ(Count("removed:2"), 1) << "the blue left the board once";
+    ASSERT_EQ(OnBoard(ItemType::Pickable_Balloon), 1);
+    EXPECT_EQ(grid->GetItemsOfType(ItemType::Pickable_Balloon)[0]->x, 2);
+    EXPECT_EQ(Item_BalloonThrower::pendingBalloonCount, 0);
+    EXPECT_EQ(BalloonsInTheAir(), 0);
+    ExpectConsistent();
+}
+
+TEST_F(BalloonThrowerTest, ABoardReloadedWhileABalloonFliesLeavesNoBalloonBehind) {
+    Load(Fixture("spawn"));
+    ASSERT_TRUE(Settle());
+    Thrower()->Explode();
+    Frame();
+    Load(LevelText(2, 1, {2, 3}));
+    Step(2000);
+    EXPECT_TRUE(world->FindObjectsOfType<ObjectThrower>().empty());
+    ExpectConsistent();
+}
+
 }  // namespace
 }  // namespace Quorvel::testing

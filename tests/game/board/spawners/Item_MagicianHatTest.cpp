@@ -86,5 +86,19 @@ TEST_F(MagicianHatTest, ACarrotStillOnItsWayKeepsTheLevelWaitingEvenWithoutItsHa
     EXPECT_EQ(Reached(ItemType::Pickable_Carrot), 1);
 }
 
+TEST_F(MagicianHatTest, ACarrotBackFromThePoolPlaysItsEntranceAndCollectsItselfAgain) {
+    Load(Fixture("spawn"));
+    ASSERT_TRUE(SettleAndCollect());
+    Hat()->Explode();
+    engine::Ref<Item> first(grid->GetItemsOfType(ItemType::Pickable_Carrot)[0]);
+    ASSERT_TRUE(SettleAndCollect());
+    Step(ItemFactory::kCacheDelaySeconds * 1000 + 100);  // ready to be handed out again
+    Hat()->Explode();
+    ASSERT_EQ(OnBoard(ItemType::Pickable_Carrot), 1);
+    EXPECT_EQ(grid->GetItemsOfType(ItemType::Pickable_Carrot)[0], first.get()) << "the same carrot, reused";
+    ASSERT_TRUE(SettleAndCollect());
+    EXPECT_EQ(Reached(ItemType::Pickable_Carrot), 2);
+}
+
 }  // namespace
 }  // namespace Quorvel::testing
