@@ -13,14 +13,29 @@ void Item_SelfCollected::Init() {
         a->setEnabled(true);
         a->Play(IntroState(), 0);
     }
-    // It rises out of its maker and swells to full size while the entrance runs.
+    // It rises out of its maker and swells to full size while the entrance runs. The tweens set
+    // their start when they first step: the board places the piece after Init, which puts the
+    // content back on the piece.
     if (engine::GameObject* c = contentContainer.get()) {
         tween::Kill(engine::Ref<engine::Object>(c));
-        engine::Transform& t = c->transform();
-        t.setLocalPosition({0, -kRise, 0});
-        t.setLocalScale({kStartScale, kStartScale, 1});
-        tween::DoLocalMove(t, {0, 0, 0}, kRiseSeconds).SetEase(engine::Ease::OutCubic);
-        tween::DoScale(t, 1.0f, kRiseSeconds).SetEase(engine::Ease::OutCubic);
+        c->transform().setLocalPosition({0, -kRise, 0});
+        c->transform().setLocalScale({kStartScale, kStartScale, 1});
+        engine::Ref<engine::GameObject> ref(c);
+        const engine::Ref<engine::Object> target(c);
+        tween::FromTo([ref] { return ref ? ref->transform().localPosition().y : 0.0f; },
+                      [ref](float v) {
+                          if (engine::GameObject* g = ref.get()) g->transform().setLocalPosition({0, v, 0});
+                      },
+                      -kRise, 0.0f, kRiseSeconds)
+            .SetEase(engine::Ease::OutCubic)
+            .SetTarget(target);
+        tween::FromTo([ref] { return ref ? ref->transform().localScale().x : 1.0f; },
+                      [ref](float v) {
+                          if (engine::GameObject* g = ref.get()) g->transform().setLocalScale({v, v, 1});
+                      },
+                      kStartScale, 1.0f, kRiseSeconds)
+            .SetEase(engine::Ease::OutCubic)
+            .SetTarget(target);
     }
 }
 
