@@ -134,6 +134,7 @@ TEST_F(BallBoxTest, OnlyTheLevelsColoursAreInTheBoxAndItGoesAfterItsLastBallHasF
     // ...and waits for the ball's drop. A hit meanwhile changes nothing.
     Step(500);
     ASSERT_TRUE(ref);
+    EXPECT_TRUE(IsBlockType(ToItemType(TypeAt(0, 0)))) << "the blocks above have already fallen in";
     box->Explode();
     EXPECT_EQ(Reached(ItemType::Ball), 4);
     EXPECT_EQ(SoundCount("item_ballbox_blast"), 1);
