@@ -140,9 +140,14 @@ void Item::Lock(Item* /*locker*/) {
 
 void Item::Unlock(Item* /*unlocker*/) {
     if (IsGone()) return;
+    const bool wasLocked = lockCount > 0;
     if (lockCount > 0) --lockCount;
-    if (lockCount == 0)
+    if (lockCount == 0) {
         if (engine::Collider2D* col = collider.get()) col->setEnabled(true);
+        // A locked piece cannot fall: one let go above an emptied cell needs a pass to fall into it.
+        if (wasLocked)
+            if (ItemGrid* g = board()) g->ProcessItems();
+    }
 }
 
 void Item::UnlockAll() {
