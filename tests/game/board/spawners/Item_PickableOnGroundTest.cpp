@@ -66,5 +66,23 @@ TEST_F(PickableOnGroundTest, ARocketPassesABearBy) {
     ExpectConsistent();
 }
 
+TEST_F(PickableOnGroundTest, ABearBackFromThePoolFindsTheGroundOfItsNewBoard) {
+    // Collected on row 2 above two holes...
+    Load(Fixture("bear"));
+    ASSERT_TRUE(Settle());
+    engine::Ref<Item> first(Piece<Item_Bear>(ItemType::PickableOnGround_Bear));
+    ASSERT_TRUE(Tap(0, 2));
+    ASSERT_TRUE(Settle());
+    ASSERT_EQ(Reached(ItemType::PickableOnGround_Bear), 1);
+    Step(ItemFactory::kCacheDelaySeconds * 1000 + 100);
+    // ...and handed out again in the same column of a board without holes, resting on row 2.
+    Load(LevelText(2, 4, {2, 3, 71, 4, 5, 6, 2, 3}, R"("goals":[{"type":71,"count":1}])"));
+    auto* bear = Piece<Item_Bear>(ItemType::PickableOnGround_Bear);
+    ASSERT_EQ(bear, first.get()) << "the same bear, reused";
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(At(0, 2), bear) << "row 2 is no ground here";
+    EXPECT_EQ(Reached(ItemType::PickableOnGround_Bear), 0);
+}
+
 }  // namespace
 }  // namespace Quorvel::testing
