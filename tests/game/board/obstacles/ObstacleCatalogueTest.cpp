@@ -136,6 +136,27 @@ TEST_F(ObstacleCatalogueTest, LayeredObstaclesTakeEveryHitTheyAreGiven) {
     }
 }
 
+TEST_F(ObstacleCatalogueTest, EachObstacleCountsForItsGoalWhenItGoes) {
+    const std::vector<std::pair<int, int>> keys = {
+        {34, 34}, {36, 57}, {40, 57}, {41, 41}, {43, 58}, {47, 58}, {48, 41}, {59, 41}, {51, 51}, {52, 52},
+        {53, 53}, {54, 54}, {55, 55}, {61, 55}, {56, 56}, {62, 62}, {80, 80}, {85, 85}, {86, 86},
+    };
+    for (auto [type, key] : keys) {
+        SCOPED_TRACE(type);
+        Load(LevelText(1, 1, {type}, "\"goals\":[{\"type\":" + std::to_string(key) + ",\"count\":1}]"));
+        ASSERT_TRUE(Settle());
+        Item* piece = At(0, 0);
+        ASSERT_NE(piece, nullptr);
+        // Hit until it goes; a gem box only goes while open, so it is opened first.
+        if (auto* gem = dynamic_cast<Item_GemBox*>(piece); gem && !gem->isOpened) gem->OnBoardUnlocked();
+        for (int h = 0; h < 3 && !piece->isSuspended; ++h) piece->Explode();
+        ASSERT_TRUE(piece->isSuspended);
+        EXPECT_EQ(Reached(ToItemType(key)), 1);
+        EXPECT_EQ(Count("goal:" + std::to_string(key)), 1);
+        events.clear();
+    }
+}
+
 TEST_F(ObstacleCatalogueTest, AnIronBoxIsNotPickedButAnExplosionTakesIt) {
     // IRON: B B below the iron box, whose column then stays empty under it.
     Load(LevelText(2, 3, {2, 80, 3, 2, 4, 5}));
