@@ -5,6 +5,7 @@
 #include "game/board/BoardRandom.h"
 #include "game/board/CellInfo.h"
 #include "game/board/ItemGrid.h"
+#include "game/board/pieces/spawners/MirroredArt.h"
 #include "game/shell/ObjectThrower.h"
 
 namespace Quorvel {
@@ -15,17 +16,7 @@ void Item_BalloonThrower::Start() {
     const ItemGrid* g = board();
     if (!g || x < g->gridWidth / 2) return;
     isRightSide = true;
-    // The art is mirrored, not the content: a tap's squash rescales the content.
-    if (engine::GameObject* c = contentContainer.get())
-        for (size_t i = 0; i < c->childCount(); ++i) {
-            engine::Transform& t = c->child(i)->transform();
-            engine::Vec3 s = t.localScale();
-            s.x = -s.x;
-            t.setLocalScale(s);
-            engine::Vec3 p = t.localPosition();
-            p.x = static_cast<float>(width - 1) - p.x;
-            t.setLocalPosition(p);
-        }
+    MirrorArt(*this);
 }
 
 void Item_BalloonThrower::Init() {

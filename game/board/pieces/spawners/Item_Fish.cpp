@@ -9,6 +9,7 @@
 #include "game/board/BoardSound.h"
 #include "game/board/CellInfo.h"
 #include "game/board/ItemGrid.h"
+#include "game/board/pieces/spawners/MirroredArt.h"
 #include "game/board/pieces/obstacles/Item_Bubble.h"
 
 namespace Quorvel {
@@ -26,17 +27,7 @@ void Item_Fish::Start() {
     g->onGoalItemCollected.Connect(this, [this](ItemType) { Refresh(); });
     g->onItemCreated.Connect(this, [this](ItemType) { Refresh(); });
     if (x >= g->gridWidth / 2) return;
-    // The art is mirrored, not the content: a tap's squash rescales the content.
-    if (engine::GameObject* c = contentContainer.get())
-        for (size_t i = 0; i < c->childCount(); ++i) {
-            engine::Transform& t = c->child(i)->transform();
-            engine::Vec3 s = t.localScale();
-            s.x = -s.x;
-            t.setLocalScale(s);
-            engine::Vec3 p = t.localPosition();
-            p.x = static_cast<float>(width - 1) - p.x;
-            t.setLocalPosition(p);
-        }
+    MirrorArt(*this);
 }
 
 void Item_Fish::Init() {
