@@ -125,7 +125,11 @@ TEST_F(ShippedLevelsTest, TappingTheLargestGroupPlaysEveryLevelToItsEndAndTheBoa
     for (const LevelFile& f : ShippedLevels()) {
         SCOPED_TRACE("level " + std::to_string(f.number));
         BoardRandom::SetClockSeedSource([n = f.number] { return static_cast<uint32_t>(n); });
-        Load(f.text, f.number);
+        {
+            LogRecorder log;
+            Load(f.text, f.number);
+            EXPECT_EQ(log.Warnings(), 0) << "every placed piece has a template and a place";
+        }
         ASSERT_TRUE(Settle(30000)) << "after loading";
         ExpectConsistent();
         int movesLeft = grid->moves;
