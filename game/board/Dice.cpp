@@ -69,11 +69,18 @@ bool Dice::Hit(int hx, int hy) {
             return false;
         }
 
+    // A block that is merging has left the board's list but still holds its cell, locked: a
+    // shuffle now would hand that cell to a block whose move must fail.
     std::vector<CellInfo*> blockCells;
     for (int row = 0; row < g->gridHeight; ++row)
         for (int col = 0; col < g->gridWidth; ++col)
-            if (CellInfo* cell = g->GetCell(col, row); cell->content() && cell->content()->isBlock())
+            if (CellInfo* cell = g->GetCell(col, row); cell->content() && cell->content()->isBlock()) {
+                if (cell->content()->isLocked()) {
+                    DestroySelf();
+                    return false;
+                }
                 blockCells.push_back(cell);
+            }
 
     const auto pair = FindTwoCellsNextToEachOther(blockCells);
     if (!pair) {
@@ -97,16 +104,30 @@ bool Dice::Hit(int hx, int hy) {
     }
 
     BoardSound::Play("booster_dice");
+    std::vector<std::pair<int, int>> home;
+    home.reserve(blocks.size());
     for (Item* b : blocks) {
+        home.emplace_back(b->x, b->y);
         b->Lock(nullptr);
         b->ClearManagedCells();
         b->x = b->y = -1000;
     }
 
     engine::Ref<ItemGrid> board(g);
-    auto claim = [](Item* block, const CellInfo* cell) {
+    // A block that cannot take its new cell goes back to its own (or, when that went to another
+    // block, to a block cell still free), unlocked, rather than staying off the board with the
+    // board locked for good. There are never fewer free block cells than blocks to place.
+    auto claim = [&blocks, &home, &blockCells](Item* block, const CellInfo* cell) {
         if (block->Move(cell->x, cell->y, true, 1, false)) return true;
         engine::Log::Warning("Move Failed " + std::to_string(cell->x) + "," + std::to_string(cell->y));
+        bool placed = false;
+        for (size_t i = 0; i < blocks.size() && !placed; ++i)
+            if (blocks[i] == block) placed = block->Move(home[i].first, home[i].second, false, 1, false);
+        for (size_t i = 0; i < blockCells.size() && !placed; ++i)
+            if (!blockCells[i]->content()) placed = block->Move(blockCells[i]->x, blockCells[i]->y, false, 1, false);
+        if (placed) block->transform().setPosition({static_cast<float>(block->x), static_cast<float>(block->y),
+                                                    1.0f - static_cast<float>(block->y) / 50.0f});
+        block->Unlock(nullptr);
         return false;
     };
     auto fly = [](Item* block, const CellInfo* cell, std::function<void()> landed) {

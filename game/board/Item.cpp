@@ -59,9 +59,7 @@ void Item::Awake() {
 }
 
 void Item::OnDestroy() {
-    for (CellInfo* cell : managedCells)
-        if (cell->contentItem.get() == this) cell->contentItem = nullptr;
-    managedCells.clear();
+    FreeCells();
     if (ItemGrid* g = board()) {
         g->RemoveItem(this);
         if (ItemFactory* f = g->itemFactory.get()) f->RemoveCacheItem(this);
@@ -98,7 +96,7 @@ void Item::Suspend() {
         isStaticObject = true;
     } else {
         UnlockAll();
-        ClearManagedCells();
+        FreeCells();
         CacheSelf();
     }
     OnSuspended.Raise();
@@ -142,9 +140,14 @@ void Item::Lock(Item* /*locker*/) {
 
 void Item::Unlock(Item* /*unlocker*/) {
     if (IsGone()) return;
+    const bool wasLocked = lockCount > 0;
     if (lockCount > 0) --lockCount;
-    if (lockCount == 0)
+    if (lockCount == 0) {
         if (engine::Collider2D* col = collider.get()) col->setEnabled(true);
+        // A locked piece cannot fall: one let go above an emptied cell needs a pass to fall into it.
+        if (wasLocked)
+            if (ItemGrid* g = board()) g->ProcessItems();
+    }
 }
 
 void Item::UnlockAll() {
@@ -162,7 +165,7 @@ void Item::DontKeepAliveAfterSuspend() {
     if (IsGone() || keepAliveLockAfterSuspend <= 0) return;
     if (--keepAliveLockAfterSuspend == 0 && isSuspended) {
         UnlockAll();
-        ClearManagedCells();
+        FreeCells();
         CacheSelf();
     }
 }
@@ -171,6 +174,20 @@ void Item::ClearManagedCells() {
     for (CellInfo* cell : managedCells)
         if (cell->contentItem.get() == this) cell->contentItem = nullptr;
     managedCells.clear();
+}
+
+void Item::FreeCells() {
+    bool freed = false;
+    for (CellInfo* cell : managedCells)
+        if (cell->contentItem.get() == this) {
+            cell->contentItem = nullptr;
+            freed = true;
+        }
+    managedCells.clear();
+    // The pass that followed this piece's removal may have run long ago, while the piece still
+    // stood in its cells; without a new one nothing falls into them.
+    if (freed)
+        if (ItemGrid* g = board()) g->ProcessItems();
 }
 
 void Item::OnProcessStart() {

@@ -95,6 +95,9 @@ public:
     // visual falls from where it was. False when hidden or when the target cells are taken.
     bool Move(int x, int y, bool withTween, float speedMultiplier, bool changeItemPosition);
     void ClearManagedCells();
+    // Leaves the piece's cells for good (it goes to the pool or is destroyed) and asks the board
+    // for a pass so that they are filled again.
+    void FreeCells();
 
     void OnProcessStart();
     void OnProcessed() { processed = true; }

@@ -17,6 +17,8 @@
 #include "game/board/helps/BoosterCatalogue.h"
 #include "game/board/pieces/Item_SimpleBlock.h"
 #include "game/board/pieces/SpecialPieceCatalogue.h"
+#include "game/board/pieces/obstacles/ObstacleCatalogue.h"
+#include "game/board/pieces/spawners/SpawnerCatalogue.h"
 #include "game/shell/AutoDestruct.h"
 
 namespace Quorvel {
@@ -319,6 +321,8 @@ void ItemCatalogue::Register(engine::TemplateRegistry& templates, ItemFactory& f
     // The specials and combos replace the plain entries above with pieces that go off; the
     // booster effects come with them.
     SpecialPieceCatalogue::Register(templates, factory);
+    ObstacleCatalogue::Register(templates, factory);
+    SpawnerCatalogue::Register(templates, factory);
     BoosterCatalogue::Register(templates, factory);
 }
 

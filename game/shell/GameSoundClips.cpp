@@ -54,6 +54,10 @@ const std::vector<std::string>& GameSoundClips::Keys() {
             "star_chest_collect_2", "star_chest_collect_3", "ui_coin_collect", "ui_goal_complete",
             // Obstacle states that only the obstacles name.
             "item_egg_transform", "item_egg_explode", "item_lamp_on",
+            // Chosen by the obstacle templates.
+            "item_balloon", "item_box", "item_box_layer_1", "item_box_layer_2", "item_cherry", "item_honey_2",
+            // Chosen by the bear and potato farm templates.
+            "item_bear_pick", "item_potatofarm_blast",
         };
         for (int i = 1; i <= 5; ++i) k.push_back("item_cube_" + std::to_string(i));
         for (int i = 1; i <= 3; ++i) k.push_back("star_collect_" + std::to_string(i));

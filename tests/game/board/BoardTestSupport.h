@@ -1,8 +1,9 @@
 #pragma once
 // The board test harness: a headless board built as the match scene builds it, loaded from a
 // level text, stepped in 1/120 s frames; scripted randomness; recorders for the board events, the
-// goal panel and the sound requests; a few stand-in piece templates (a static box, an overlay)
-// for the kinds this board's own catalogue does not carry yet.
+// goal panel and the sound requests; a settable "match started" (as the match controller answers
+// it); a few stand-in piece templates (a static box, an overlay) for the kinds this board's own
+// catalogue does not carry yet.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -18,6 +19,7 @@
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/TweenManager.h"
+#include "game/board/BoardHooks.h"
 #include "game/board/BoardRandom.h"
 #include "game/board/BoardSetup.h"
 #include "game/board/BoardSound.h"
@@ -66,15 +68,25 @@ protected:
         world->scenes().LoadScene("Board");
         grid = &BoardSetup::Build(world->CreateObject("Board"), config);
         RegisterStandIns();
+        BoardHooks::IsMatchStarted = [this] { return matchStarted; };
         soundRequests = BoardSound::requested().Connect([this](const std::string& key) { sounds.push_back(key); });
         RecordEvents();
     }
     ~BoardTest() override {
+        BoardHooks::IsMatchStarted = nullptr;
         world.reset();
         BoardRandom::ClearScript();
         BoardRandom::SetClockSeedSource(nullptr);
         ObjectsPool::Clear();
     }
+
+    // The hook points at this fixture; a derived TearDown that forgets to call this one is still
+    // covered by the destructor.
+    void TearDown() override { BoardHooks::IsMatchStarted = nullptr; }
+    // What the match answers to "has the level started": true as in a running match; a test of
+    // the board before its match starts sets it false. ClearMatch() removes the hook (no match).
+    void SetMatchStarted(bool started) { matchStarted = started; }
+    void ClearMatch() { BoardHooks::IsMatchStarted = nullptr; }
 
     void RegisterStandIns() {
         auto& templates = world->templates();
@@ -90,6 +102,9 @@ protected:
         templates.Register("Test_Overlay", [overlay](engine::GameObject& root) { AddPiece(root, overlay, "circle"); });
         factory.itemPrefabs[kOverlay] = ItemPrefab{"Test_Overlay", overlay};
     }
+    // Puts the catalogue's own templates back over the stand-ins (the shipped levels and the soak
+    // play the real pieces).
+    void UseRealTemplates() { ItemCatalogue::Register(world->templates(), *grid->itemFactory); }
     // A plain piece template for a type the catalogue does not carry yet.
     template <class T = Item>
     void StandIn(ItemType type, ItemSettings settings = {}) {
@@ -211,8 +226,36 @@ protected:
         }
     }
 
+    // The empty board cells at rest that a refill could fill (nothing above them up to the top
+    // but empty cells and holes) or that a piece above could fall into (the first piece above
+    // is a single-cell piece free to fall). A cell sheltered below a static piece may stay empty.
+    std::vector<std::string> FillableEmptyCells() const {
+        std::vector<std::string> out;
+        for (int x = 0; x < grid->gridWidth; ++x)
+            for (int y = 0; y < grid->gridHeight; ++y) {
+                const CellInfo* cell = grid->GetCell(x, y);
+                if (cell->isHole() || cell->content()) continue;
+                const Item* above = nullptr;
+                for (int r = y + 1; r < grid->gridHeight && !above; ++r) above = grid->GetCell(x, r)->content();
+                if (!above) {
+                    out.push_back(std::to_string(x) + "," + std::to_string(y) + " (refill)");
+                } else if (above->width == 1 && above->height == 1 && above->fillSpace && !above->isStaticObject &&
+                           !above->blockingObject && !above->isLocked()) {
+                    out.push_back(std::to_string(x) + "," + std::to_string(y) + " (below " + ItemTypeName(above->itemType) +
+                                  " at " + std::to_string(above->x) + "," + std::to_string(above->y) + ")");
+                }
+            }
+        return out;
+    }
+    static std::string Join(const std::vector<std::string>& parts) {
+        std::string s;
+        for (const std::string& p : parts) s += (s.empty() ? "" : "; ") + p;
+        return s;
+    }
+
     std::unique_ptr<engine::World> world = std::make_unique<engine::World>();
     GameConfig config;
+    bool matchStarted = true;
     ItemGrid* grid = nullptr;
     std::vector<std::string> events;
     std::vector<std::string> panel;

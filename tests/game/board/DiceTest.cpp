@@ -130,6 +130,51 @@ TEST_F(DiceTest, TheLastLandingAsksForAPass) {
     EXPECT_FALSE(grid->somethingIsLockedInGrid) << "the no-move check ran after that pass";
 }
 
+TEST_F(DiceTest, DuringAMergeItRefusesAndChangesNothing) {
+    // Row 0 = B B B B B R, row 1 = G Y G Y G Y: the five blues merge for 0.45 s, out of the
+    // board's list but still in their cells.
+    Load(LevelText(6, 2, {2, 4, 2, 5, 2, 4, 2, 5, 2, 4, 3, 5}));
+    ASSERT_TRUE(Settle());
+    ASSERT_TRUE(Tap(0, 0));
+    Frame();
+    std::vector<std::pair<Item*, std::pair<int, int>>> before;
+    for (int x = 0; x < 6; ++x)
+        for (int y = 0; y < 2; ++y)
+            if (Item* i = At(x, y)) before.push_back({i, {i->x, i->y}});
+    sounds.clear();
+    EXPECT_FALSE(grid->CreateDice(5, 1));
+    EXPECT_TRUE(sounds.empty());
+    for (const auto& [item, cell] : before) {
+        EXPECT_EQ(At(cell.first, cell.second), item);
+        EXPECT_EQ(std::make_pair(item->x, item->y), cell);
+    }
+    ASSERT_TRUE(Settle());
+    ExpectConsistent();
+    for (int x = 0; x < 6; ++x)
+        for (int y = 0; y < 2; ++y) EXPECT_NE(At(x, y), nullptr) << x << "," << y;
+    EXPECT_EQ(DiceObjects(), 0u);
+}
+
+TEST_F(DiceTest, ABlockThatCannotTakeItsNewCellGoesBackUnlocked) {
+    // A block that left the list while keeping its cell, unlocked: the shuffle hands its cell on
+    // and that move fails.
+    Load(LevelText(3, 2, {2, 3, 2, 3, 3, 2}));
+    ASSERT_TRUE(Settle());
+    Item* stray = At(2, 1);
+    grid->RemoveItem(stray);
+    std::erase_if(grid->gridItems, [stray](const engine::Ref<Item>& r) { return r.get() == stray; });
+    LogRecorder log;
+    ASSERT_TRUE(grid->CreateDice(0, 0));
+    EXPECT_GE(log.Warnings("Move Failed"), 1) << "the stray's cell was handed on";
+    ASSERT_TRUE(Settle());
+    EXPECT_TRUE(grid->IsBoardUnlocked());
+    for (const auto& r : grid->gridItems) {
+        EXPECT_EQ(r->lockCount, 0);
+        EXPECT_GE(r->x, 0) << "every block stands on the board";
+        EXPECT_EQ(At(r->x, r->y), r.get());
+    }
+}
+
 TEST_F(DiceTest, TwoTouchingCellsAreFoundInEitherOrder) {
     CellInfo a{CellType::Empty, {}, 0, 0}, b{CellType::Empty, {}, 5, 5}, c{CellType::Empty, {}, 0, 1};
     auto pair = Dice::FindTwoCellsNextToEachOther({&a, &b, &c});

@@ -352,13 +352,35 @@ TEST_F(ProcessingTest, PiecesMayComeAndGoWhileEveryPieceHearsTheMove) {
     ExpectConsistent();
 }
 
+// Counts the processing passes it takes part in.
+class PassCounter : public Item {
+public:
+    int passes = 0;
+    void OnUpdate() override { ++passes; }
+};
+
 TEST_F(ProcessingTest, ASettledIdleBoardRunsNoPass) {
-    Load(LevelText(2, 2, {2, 2, 3, 3}));
+    ItemSettings s;
+    s.staticObject = true;
+    StandIn<PassCounter>(ItemType::Pickable_Cherry, s);
+    // B R C / B R G (top row first): a counter piece that no fall moves.
+    Load(LevelText(3, 2, {2, 2, 3, 3, ToInt(ItemType::Pickable_Cherry), 4}));
     ASSERT_TRUE(Settle());
-    EXPECT_FALSE(grid->processingItems);
-    auto before = grid->RepositionItems();
-    EXPECT_TRUE(before.isCompleted());
-    EXPECT_FALSE(before.result()) << "nothing to move or create";
+    auto* counter = dynamic_cast<PassCounter*>(At(2, 0));
+    ASSERT_NE(counter, nullptr);
+    const int atRest = counter->passes;
+    Step(1000);
+    EXPECT_EQ(counter->passes, atRest) << "no pass on a board at rest";
+    auto again = grid->RepositionItems();
+    EXPECT_TRUE(again.isCompleted());
+    EXPECT_FALSE(again.result()) << "nothing to move or create";
+
+    ASSERT_TRUE(Tap(0, 0));
+    ASSERT_TRUE(Settle());
+    EXPECT_GT(counter->passes, atRest) << "a move runs passes, and the counter sees them";
+    const int afterMove = counter->passes;
+    Step(1000);
+    EXPECT_EQ(counter->passes, afterMove) << "and they stop once the board is at rest";
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
-// The level files the game ships: every one loads, settles and can be played to its last move
-// without the board staying locked, and its data keeps to the format.
+// The level files the game ships: every one loads, settles and can be played until it is won or
+// its moves run out without the board staying locked; its data keeps to the format, and together
+// they show every piece the factory can make.
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
+#include <set>
 
 #include "BoardTestSupport.h"
 #include "BorderSupport.h"
@@ -33,9 +36,13 @@ std::vector<LevelFile> ShippedLevels() {
 
 class ShippedLevelsTest : public BoardTest {};
 
-TEST_F(ShippedLevelsTest, AtLeastTwentyNumberedFromOneWithoutGaps) {
+// Goal keys that no template stands for: the pieces of a group count for them (any coloured balloon
+// or box), or a producer reports them (the ball box's balls, the bowling pins).
+bool IsCountedGoalKey(int type) { return type == 57 || type == 58 || type == 84 || type == 88; }
+
+TEST_F(ShippedLevelsTest, AtLeastFortyNumberedFromOneWithoutGaps) {
     const auto levels = ShippedLevels();
-    ASSERT_GE(levels.size(), 20u);
+    ASSERT_GE(levels.size(), 40u);
     for (size_t i = 0; i < levels.size(); ++i) EXPECT_EQ(levels[i].number, static_cast<int>(i) + 1);
 }
 
@@ -55,7 +62,8 @@ TEST_F(ShippedLevelsTest, EveryLevelKeepsToTheFormat) {
         EXPECT_FALSE(info.goals.empty());
         for (const auto& g : info.goals) {
             EXPECT_GT(g.count, 0);
-            EXPECT_NE(grid->itemFactory->GetItemPrefab(ToItemType(g.type)), nullptr) << "goal " << g.type;
+            EXPECT_TRUE(grid->itemFactory->GetItemPrefab(ToItemType(g.type)) || IsCountedGoalKey(g.type)) << "goal " << g.type;
+            EXPECT_EQ(ToInt(GoalKeyOf(ToItemType(g.type))), g.type) << "goal " << g.type << " is counted under another key";
         }
         for (int32_t v : info.cells)
             EXPECT_TRUE(v == 0 || v == 1 || v == 9999 || v == 9998 || grid->itemFactory->GetItemPrefab(ToItemType(v)))
@@ -96,35 +104,113 @@ TEST_F(ShippedLevelsTest, BordersAreTheGeneratorsOutlineOfTheLayout) {
     }
 }
 
-TEST_F(ShippedLevelsTest, EveryLevelPlaysToItsLastMoveAndTheBoardAlwaysComesToRest) {
+// The cells of the largest group of touching blocks of one colour (the first found of the largest).
+std::vector<Item*> LargestGroup(ItemGrid& grid) {
+    std::vector<Item*> best, seen;
+    for (int x = 0; x < grid.gridWidth; ++x)
+        for (int y = 0; y < grid.gridHeight; ++y) {
+            Item* start = grid.GetCell(x, y)->content();
+            if (!start || !start->isBlock() || start->isLocked() || Contains(seen, start)) continue;
+            std::vector<Item*> group;
+            start->GetSameTypeCountAroundRecursive(start, group);
+            seen.insert(seen.end(), group.begin(), group.end());
+            if (group.size() >= 2 && group.size() > best.size()) best = group;
+        }
+    return best;
+}
+
+TEST_F(ShippedLevelsTest, TappingTheLargestGroupPlaysEveryLevelToItsEndAndTheBoardAlwaysComesToRest) {
+    UseRealTemplates();
+    int won = 0;
     for (const LevelFile& f : ShippedLevels()) {
         SCOPED_TRACE("level " + std::to_string(f.number));
-        BoardRandom::Seed(static_cast<uint32_t>(f.number));
-        Load(f.text, f.number);
-        ASSERT_TRUE(Settle()) << "after loading";
+        BoardRandom::SetClockSeedSource([n = f.number] { return static_cast<uint32_t>(n); });
+        {
+            LogRecorder log;
+            Load(f.text, f.number);
+            EXPECT_EQ(log.Warnings(), 0) << "every placed piece has a template and a place";
+        }
+        ASSERT_TRUE(Settle(30000)) << "after loading";
         ExpectConsistent();
         int movesLeft = grid->moves;
-        while (movesLeft > 0 && Count("nomove") == 0) {
+        while (movesLeft > 0 && !grid->AreGoalsCompleted() && Count("nomove") == 0) {
+            std::vector<Item*> group = LargestGroup(*grid);
             bool played = false;
-            for (int y = 0; y < grid->gridHeight && !played; ++y)
-                for (int x = 0; x < grid->gridWidth && !played; ++x)
-                    if (Item* piece = At(x, y); piece && piece->isBlock()) played = Tap(x, y);
-            // A board whose only moves are placed specials has no block group left to tap here.
-            if (!played) {
-                EXPECT_TRUE(grid->CheckIfHasAnyMove());
-                break;
+            if (!group.empty()) {
+                played = Tap(group.front()->x, group.front()->y);
+            } else {
+                // No group left: a special is the only move.
+                for (const auto& r : grid->gridItems)
+                    if (Item* i = r.get(); !played && (IsSpecialType(i->itemType) || IsComboType(i->itemType))) played = Tap(i->x, i->y);
             }
+            if (!played) break;
             --movesLeft;
-            ASSERT_TRUE(Settle()) << "after a move with " << movesLeft << " left";
+            ASSERT_TRUE(Settle(30000)) << "after a move with " << movesLeft << " left";
+            ASSERT_FALSE(grid->HasAnyWaitingItemForUnlockBoard());
         }
         ExpectConsistent();
-        EXPECT_LT(movesLeft, grid->moves / 2) << "most of the moves were played";
-        for (const CellInfo& cell : grid->cellsGrid) {
-            if (!cell.isHole()) {
-                EXPECT_NE(cell.content(), nullptr) << "cell " << cell.x << "," << cell.y << " left empty";
-            }
-        }
+        EXPECT_TRUE(movesLeft == 0 || grid->AreGoalsCompleted() || Count("nomove") > 0)
+            << "stopped with " << movesLeft << " moves left and no tap to play";
+        EXPECT_EQ(Join(FillableEmptyCells()), "") << "empty cells at the end";
+        if (grid->AreGoalsCompleted()) ++won;
         events.clear();
+    }
+    EXPECT_GT(won, 0) << "the simple strategy wins some levels";
+    RecordProperty("won", won);
+}
+
+// Pieces that no level places: each comes from a piece a level does place.
+const std::map<int, std::vector<int>> kMadeBy = {
+    {50, {49}},  // carrots from magician hats
+    {60, {82}},  // potatoes from potato farms
+    {86, {85}},  // honey from honey jars
+};
+// The two specials whose tap makes each combo.
+std::vector<std::pair<int, int>> ComboParts(int combo) {
+    const std::vector<int> rockets{8, 9};
+    std::vector<std::pair<int, int>> out;
+    auto pairs = [&out](const std::vector<int>& a, const std::vector<int>& b) {
+        for (int x : a)
+            for (int y : b) out.push_back({x, y});
+    };
+    if (combo == 17) pairs(rockets, rockets);
+    else if (combo == 18) pairs({10}, {10});
+    else if (combo == 19) pairs({11, 12, 13, 14, 15, 16}, {11, 12, 13, 14, 15, 16});
+    else if (combo == 20) pairs(rockets, {10});
+    else if (combo >= 21 && combo <= 26) pairs({combo - 10}, rockets);
+    else if (combo >= 27 && combo <= 32) pairs({combo - 16}, {10});
+    return out;
+}
+
+TEST_F(ShippedLevelsTest, EveryPieceTheFactoryMakesAppearsInALevel) {
+    UseRealTemplates();
+    std::set<int> placed;
+    std::set<std::pair<int, int>> touching;
+    for (const LevelFile& f : ShippedLevels()) {
+        const LevelInfo info = LevelInfo::FromJson(*engine::codec::ParseJson(f.text), f.number);
+        auto at = [&info](int x, int y) {
+            if (x < 0 || y < 0 || x >= info.width || y >= info.height) return 0;
+            return info.cells[static_cast<size_t>(x * info.height + y)];
+        };
+        for (int x = 0; x < info.width; ++x)
+            for (int y = 0; y < info.height; ++y) {
+                placed.insert(at(x, y));
+                if (static_cast<size_t>(x * info.height + y) < info.extraItems.size())
+                    placed.insert(info.extraItems[static_cast<size_t>(x * info.height + y)]);
+                for (auto [dx, dy] : {std::pair{1, 0}, {0, 1}}) {
+                    touching.insert({at(x, y), at(x + dx, y + dy)});
+                    touching.insert({at(x + dx, y + dy), at(x, y)});
+                }
+            }
+    }
+    for (int t = 2; t < 2000; ++t) {
+        if (!grid->itemFactory->GetItemPrefab(ToItemType(t))) continue;
+        // Blocks come from the cells a level leaves to chance (0).
+        bool shown = placed.count(t) > 0 || (IsBlockType(ToItemType(t)) && placed.count(0));
+        if (auto it = kMadeBy.find(t); !shown && it != kMadeBy.end())
+            for (int maker : it->second) shown = shown || placed.count(maker);
+        for (const auto& parts : ComboParts(t)) shown = shown || touching.count(parts);
+        EXPECT_TRUE(shown) << ItemTypeName(ToItemType(t)) << " (" << t << ") appears in no level";
     }
 }
 

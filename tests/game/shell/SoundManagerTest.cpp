@@ -124,9 +124,11 @@ TEST_F(SoundManagerTest, DelayedOneShotGoesWithTheFacade) {
 TEST_F(SoundManagerTest, TheClipListHoldsAGeneratedClipUnderEveryKey) {
     const engine::AudioService& audio = *sound->audioService();
     const std::vector<std::string>& keys = GameSoundClips::Keys();
-    EXPECT_EQ(keys.size(), 58u + 3 + 5 + 3 + 1);
+    // The fixed keys, the obstacle states, the five cube and three star sounds, the music, and
+    // the keys the piece templates chose (six obstacle, two spawner).
+    EXPECT_EQ(keys.size(), 58u + 3 + 5 + 3 + 1 + 6 + 2);
     for (const char* key : {"achieve", "ui_goal_complete", "item_cube_1", "item_cube_5", "item_egg_transform",
-                            "item_lamp_on", "star_collect_3", "music_game"})
+                            "item_lamp_on", "star_collect_3", "music_game", "item_box_layer_1", "item_honey_2"})
         EXPECT_NE(std::find(keys.begin(), keys.end(), key), keys.end()) << key;
 
     std::set<std::vector<int16_t>> distinct;

@@ -68,5 +68,24 @@ TEST_F(HammerTest, APieceThatFellIntoTheCellDuringTheFlightIsLeftAlone) {
     ExpectCleanBoard();
 }
 
+// Found by the soak: the hammer holds a piece that survives its blow while the cells below it
+// empty; when the hammer lets go, the piece falls and the column fills.
+TEST_F(HammerTest, APieceItLetsGoFallsIntoCellsEmptiedMeanwhile) {
+    StandIn<SurvivorItem>(ItemType::Pickable_Cherry);
+    // One column: two blues, the survivor on top.
+    Load(LevelText(1, 3, {2, 2, ToInt(ItemType::Pickable_Cherry)}));
+    ASSERT_TRUE(Settle());
+    auto* survivor = dynamic_cast<SurvivorItem*>(At(0, 2));
+    ASSERT_NE(survivor, nullptr);
+    ASSERT_TRUE(Hammer::Create(*grid, 0, 2, kStart));
+    ASSERT_TRUE(Tap(0, 0)) << "the blues go while the hammer holds the piece above them";
+    Step(200);
+    EXPECT_EQ(At(0, 0), nullptr);
+    EXPECT_EQ(At(0, 2), survivor) << "held, it cannot fall";
+    ExpectCleanBoard();
+    EXPECT_EQ(survivor->hits, 1);
+    EXPECT_EQ(At(0, 0), survivor) << "let go, it fell";
+}
+
 }  // namespace
 }  // namespace Quorvel::testing

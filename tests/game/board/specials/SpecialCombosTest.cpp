@@ -72,8 +72,20 @@ TEST_F(SpecialCombosTest, TheMatchEndingMidEffectStopsEverythingQuietly) {
     for (auto [x, y] : {std::pair{1, 1}, {7, 1}, {4, 7}, {4, 4}}) ASSERT_TRUE(Tap(x, y));
     Step(700);
     ASSERT_FALSE(grid->IsBoardUnlocked());
+    const size_t halvesBefore = StoredHalves();
+    // The match scene goes while every effect is mid-way; the world goes on with the next scene.
+    world->scenes().Register("Home", [](engine::Scene&) {});
+    world->scenes().LoadScene("Home");
+    grid = nullptr;
+    Step(4000);
+    EXPECT_TRUE(world->FindObjectsOfType<Item>(true).empty()) << "every piece went with its scene";
+    EXPECT_TRUE(world->FindObjectsOfType<Anvil>(true).empty());
+    EXPECT_EQ(world->tweens().activeCount(), 0u) << "no tween runs on for a gone piece";
+    EXPECT_EQ(world->tasks().waitingCount(), 0u) << "no effect step waits on for a gone piece";
+    EXPECT_LE(StoredHalves(), halvesBefore) << "no half of a gone scene was stored again";
+    // Whatever the pool still lists is of the gone scene: it must hand out new copies, never one twice.
+    ObjectsPool::Clear();
     world.reset();
-    SUCCEED() << "no effect touched a destroyed object";
 }
 
 }  // namespace

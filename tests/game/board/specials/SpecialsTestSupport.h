@@ -85,13 +85,15 @@ protected:
     }
 
     // After an effect: the board at rest, every piece unlocked and in its own cells, every cell
-    // holding a live piece of the board, the pool holding only live, hidden, suspended pieces that
-    // are nowhere else, every rocket half back in the object pool and no booster effect left.
+    // holding a live piece of the board, no empty cell that a fall or a refill could fill, the pool
+    // holding only live, hidden, suspended pieces that are nowhere else, every rocket half back in
+    // the object pool and no booster effect left.
     void ExpectCleanBoard() {
         ASSERT_TRUE(Settle(30000));
         Step(2100);  // halves go back to the pool 2 s after their flight
         ASSERT_TRUE(Settle(30000));
         ExpectConsistent();
+        EXPECT_EQ(Join(FillableEmptyCells()), "") << "empty cells at rest";
         std::vector<const Item*> onBoard;
         for (const auto& r : grid->gridItems) {
             const Item* i = r.get();
