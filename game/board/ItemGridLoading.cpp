@@ -10,6 +10,7 @@
 #include "game/board/ItemFactory.h"
 #include "game/board/ItemGrid.h"
 #include "game/board/StarThresholds.h"
+#include "game/board/pieces/obstacles/Item_Bubble.h"
 #include "game/shell/Game_Config.h"
 
 namespace Quorvel {
@@ -273,7 +274,9 @@ void ItemGrid::CreateBubbleAtRandomPosition() {
         }
     if (candidates.empty()) return;
     const CellInfo* chosen = candidates[static_cast<size_t>(BoardRandom::Range(0, static_cast<int>(candidates.size())))];
-    CreateItem(ItemType::Bubble, static_cast<float>(chosen->x), static_cast<float>(chosen->y), true);
+    Item* bubble = CreateItem(ItemType::Bubble, static_cast<float>(chosen->x), static_cast<float>(chosen->y), true);
+    // A bubble the board puts on a block plays its entrance; until that ends nothing pops it.
+    if (auto* b = dynamic_cast<Item_Bubble*>(bubble)) b->PlayIntro();
 }
 
 }  // namespace Quorvel

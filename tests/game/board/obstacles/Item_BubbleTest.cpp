@@ -82,10 +82,16 @@ TEST_F(BubbleTest, WhatPopsIt) {
 TEST_F(BubbleTest, ABubbleGoalSeedsBubblesOnDistinctBlocksUnlessTheFilePlacesOne) {
     // BUBBLES: 6 x 8, goal 30 bubbles: w * h / 4 = 12 are seeded, each over its own block.
     Load(Fixture("bubbles"));
+    for (Item* b : grid->GetItemsOfType(ItemType::Bubble)) {
+        auto* seeded = dynamic_cast<Item_Bubble*>(b);
+        ASSERT_NE(seeded, nullptr);
+        EXPECT_FALSE(seeded->isIntroDone) << "a seeded bubble enters with its intro";
+    }
     ASSERT_TRUE(Settle());
     std::set<std::pair<int, int>> cells;
     for (Item* b : grid->GetItemsOfType(ItemType::Bubble)) {
         ASSERT_NE(dynamic_cast<Item_Bubble*>(b), nullptr);
+        EXPECT_TRUE(dynamic_cast<Item_Bubble*>(b)->isIntroDone);
         ASSERT_NE(At(b->x, b->y), nullptr);
         EXPECT_TRUE(At(b->x, b->y)->isBlock());
         cells.insert({b->x, b->y});
