@@ -132,12 +132,14 @@ protected:
         engine::WallClock::SetSource([this] { return now; });
         CloudSaveHooks::NotifyWalletChanged = nullptr;
         CloudSaveHooks::Mark = nullptr;
+        CloudSaveHooks::SaveNow = nullptr;
     }
     ~ShellTest() override {
         world.reset();
         engine::WallClock::ResetToSystem();
         CloudSaveHooks::NotifyWalletChanged = nullptr;
         CloudSaveHooks::Mark = nullptr;
+        CloudSaveHooks::SaveNow = nullptr;
         PlayerPrefsHelper::ResetInMemoryStore();
         engine::PreferenceStore::SetCurrent(std::make_unique<engine::MemoryPreferenceStore>());
     }
