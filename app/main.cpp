@@ -31,6 +31,7 @@
 #include "engine/ui/Input.h"
 #include "engine/ui/InputScript.h"
 #include "game/scenes/GameScenes.h"
+#include "game/sdkhost/StreamingAssets.h"
 #include "game/shell/FloatingTextManager.h"
 #if defined(QUORVEL_SDK_STANDIN)
 #include "sdk/standin/KelmBridgeStandin.h"
@@ -236,6 +237,9 @@ int Run(const Options& o, SDL_Window* window, engine::RenderDevice& device,
         if (!engine::EventSystem::current()) engine::Input::BeginFrame();
     });
     PlatformEvents events(world, window, device);
+    // Headless, config files are read at once: a worker's read would end in a frame that depends
+    // on the machine's load.
+    if (o.headless) Quorvel::StreamingAssets::reader = Quorvel::StreamingAssets::ReadNow;
 #if defined(QUORVEL_SDK_STANDIN)
     // Headless, the stand-in SDK has no thread: its steps run here, at the start of each frame,
     // on a clock that follows the frames, so the gate opens at the same frame on any machine.

@@ -38,6 +38,8 @@ public:
     static DrembleSdkBootstrap* Instance() { return instance_.get(); }
     // Clears Instance when it is expected (sign-out hands the old host to the closing scene).
     static void ResetInstanceForColdStart(DrembleSdkBootstrap* expected);
+    // As at process start: leftover grant journals are looked at again by the next host (tests).
+    static void ResetProcessStateForTests() { journalsRecovered_ = false; }
 
     DrembleSdkEventRouter& Router() { return _router; }
     bool IsReady() const override { return _ready; }

@@ -15,6 +15,10 @@ struct StreamingAssets {
     // Empty: the engine's asset folder.
     static inline Reader reader;
 
+    // Reads on the calling thread and completes at once: what headless runs and tests use, so
+    // that start-up takes the same frames on any machine.
+    static engine::Task<engine::AssetReadResult> ReadNow(std::string path) { co_return engine::AssetFolder::ReadText(path); }
+
     static engine::Task<engine::AssetReadResult> ReadText(const std::string& path) {
         if (reader) return reader(path);
         return engine::AssetFolder::ReadTextAsync(path, 0);

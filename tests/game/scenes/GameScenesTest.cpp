@@ -22,6 +22,7 @@
 #include "game/shell/SceneSwitchFixture.h"
 #include "game/shell/ShellTestSupport.h"
 #include "game/shell/StartupGate.h"
+#include "tests/game/sdkhost/StandinSdk.h"
 
 namespace Quorvel {
 namespace {
@@ -42,7 +43,12 @@ protected:
         StartupGate::SetAccessor(nullptr);
     }
 
-    void Frame() { world->Step(1.0 / 60); }
+    // The start-up scene waits for the SDK: the stand-in runs its steps before each frame.
+    void Frame() {
+        sdk.Pump(*world);
+        world->Step(1.0 / 60);
+    }
+    testing::StandinSdk sdk;
     bool StepUntil(const std::function<bool()>& pred, int maxFrames = 1200) {
         for (int i = 0; i < maxFrames; ++i) {
             if (pred()) return true;
