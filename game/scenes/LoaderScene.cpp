@@ -6,6 +6,7 @@
 #include "engine/ui/EventSystem.h"
 #include "game/scenes/SceneUi.h"
 #include "game/sdkhost/DrembleSdkBootstrap.h"
+#include "game/sdkhost/DrembleSnapshotProvider.h"
 #include "game/sdkhost/DrembleStartupPanel.h"
 #include "game/shell/GameLoader.h"
 #include "game/shell/PlayerPrefsHelper.h"
@@ -35,6 +36,8 @@ void BuildStartupPanel(engine::Scene& scene) {
 }  // namespace
 
 void BuildLoaderScene(engine::Scene& scene) {
+    // The cloud layer answers the wallet and the SDK host from the first wake on.
+    DrembleSnapshotProvider::InstallHooks();
     // First in wake order: every later service reads the save store as it wakes.
     scene.CreateObject("PlayerPrefsHelper").AddComponent<PlayerPrefsHelper>();
     // The SDK host right after it: it rolls back interrupted grants before anything else runs.
