@@ -213,6 +213,8 @@ void KelmBridgeStandin::InitializeSdk(JavaRef /*activity: none is needed on the 
         std::lock_guard g(state_);
         if (retired_) throw engine::java::JavaException("java.lang.IllegalStateException", "the SDK was shut down");
         settings_ = std::move(settings);
+        loadFailsLeft_ = settings_->cloudLoadFails;
+        saveFailsLeft_ = settings_->cloudFailSaves;
         if (!worker_)
             worker_ = std::make_unique<StandinWorker>(
                 options_.manualPump ? StandinWorker::Mode::ManualPump : StandinWorker::Mode::Threaded, "sdk-worker");
@@ -562,7 +564,14 @@ void KelmBridgeStandin::OnHostStop() {
     }
     worker_->Post([self = Weak(), userId, snapshot = *snapshot] {
         auto s = self.lock();
-        if (s && s->Upload(userId, snapshot)) s->Raise(SdkEvents::CloudSyncStateChanged, Dump({{"state", "IDLE"}}));
+        if (!s) return;
+        if (s->Upload(userId, snapshot)) {
+            s->Raise(SdkEvents::CloudSyncStateChanged, Dump({{"state", "IDLE"}}));
+            return;
+        }
+        std::lock_guard g(s->state_);
+        s->cloudDirty_ = true;
+        s->PostSave(std::max(s->settings_->cloudDebounceMs, kSaveRetryMs));
     });
 }
 
@@ -595,8 +604,14 @@ std::optional<std::string> KelmBridgeStandin::RequestSnapshot() {
 }
 
 bool KelmBridgeStandin::Upload(const std::string& userId, const std::string& snapshot) {
+    bool injected;
+    {
+        std::lock_guard g(state_);
+        injected = saveFailsLeft_ > 0;
+        if (injected) --saveFailsLeft_;
+    }
     std::string error;
-    if (userId.empty() || !store_.WriteText(StandinStore::AccountFile(userId, "cloud.json"), snapshot, &error)) {
+    if (injected || userId.empty() || !store_.WriteText(StandinStore::AccountFile(userId, "cloud.json"), snapshot, &error)) {
         Raise(SdkEvents::CloudSyncStateChanged, Dump({{"state", "ERROR"}, {"errorCode", "NETWORK_ERROR"}}));
         if (!error.empty()) Warn(error);
         return false;
@@ -615,6 +630,20 @@ void KelmBridgeStandin::InitialCloudSync() {
         userId = userId_;
     }
     Raise(SdkEvents::CloudSyncStateChanged, Dump({{"state", "LOADING"}}));
+    bool loadFailed;
+    {
+        std::lock_guard g(state_);
+        loadFailed = loadFailsLeft_ > 0;
+        if (loadFailed) {
+            --loadFailsLeft_;
+            PostInitialSync(std::max(settings_->cloudDebounceMs, kSaveRetryMs));
+        }
+    }
+    if (loadFailed) {
+        // Whether the account has a copy is unknown: nothing may be uploaded until a load works.
+        Raise(SdkEvents::CloudSyncStateChanged, Dump({{"state", "LOAD_UNCERTAIN"}, {"errorCode", "NETWORK_ERROR"}}));
+        return;
+    }
     const auto remoteText = store_.ReadText(StandinStore::AccountFile(userId, "cloud.json"));
     {
         std::lock_guard g(state_);

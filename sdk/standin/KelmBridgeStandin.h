@@ -169,6 +169,7 @@ private:
     bool cloudDirty_ = false;
     bool newUser_ = true;  // the account had no cloud copy when it signed in
     std::string cloudState_ = "IDLE";
+    int64_t loadFailsLeft_ = 0, saveFailsLeft_ = 0;  // injected cloud failures still to come
     int recoveryAttempt_ = 0;
     int64_t nextRecoveryBackoffMs_ = -1;  // -1: the configured first back-off
     int64_t loginStartedMs_ = 0;

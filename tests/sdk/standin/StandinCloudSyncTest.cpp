@@ -1,6 +1,7 @@
 // The stand-in's start-up cloud sync against an account that already has a cloud copy.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,8 +28,8 @@ protected:
         };
     }
     // Starts in pump mode with `remote` as the account's cloud copy and runs to the end of start-up.
-    void StartWithRemote(const std::optional<std::string>& remote) {
-        Start(true, R"({"terms":{"autoAccept":true}})");
+    void StartWithRemote(const std::optional<std::string>& remote, const std::string& cloud = "{}") {
+        Start(true, R"({"terms":{"autoAccept":true},"cloud":)" + cloud + "}");
         if (remote) standin->SetRemoteSnapshot("player-1", *remote);
         ASSERT_TRUE(RunUntil([&] { return SawEnd(); }));
     }
@@ -122,6 +123,37 @@ TEST_F(StandinCloudSyncTest, ApplyThatThrowsUploadsNothingAndTriesAgain) {
     EXPECT_EQ(attempts, 2);
     EXPECT_EQ(Json::parse(standin->CloudUploads().at(0))["resources"]["CurrentLevel"], 12);
     EXPECT_EQ(CloudTrace().back(), "IDLE");
+}
+
+TEST_F(StandinCloudSyncTest, FailedLoadUploadsNothingUntilALoadWorks) {
+    GameHolds(R"({"schemaVersion":2,"resources":{"CurrentLevel":1},"wallet":{"savedAt":0}})");
+    StartWithRemote(R"({"schemaVersion":2,"resources":{"CurrentLevel":20},"wallet":{"Coin":7,"savedAt":9}})", R"({"loadFails":1})");
+    EXPECT_EQ(CloudTrace(), (V{"LOADING", "LOAD_UNCERTAIN"}));
+    EXPECT_EQ(JSONObject(events.payloadsOf("CloudSyncStateChanged").back())["errorCode"]->str(), "NETWORK_ERROR");
+    YaravoSdkKelm::MarkCloudDirty("resource_changed");
+    standin->Pump();
+    EXPECT_TRUE(standin->CloudUploads().empty());
+    EXPECT_TRUE(applied.empty());
+
+    standin->AdvanceClock(5000);
+    ASSERT_TRUE(RunUntil([&] { return !standin->CloudUploads().empty(); }));
+    ASSERT_EQ(applied.size(), 1u);
+    EXPECT_EQ(Json::parse(standin->CloudUploads().at(0))["resources"]["CurrentLevel"], 20);
+    ASSERT_TRUE(RunUntil([&] { return CloudTrace().back() == "IDLE"; }));
+}
+
+TEST_F(StandinCloudSyncTest, FailedUploadsAreRetriedUntilOneWorks) {
+    GameHolds(R"({"schemaVersion":2,"wallet":{"Coin":3,"savedAt":4}})");
+    StartWithRemote(std::nullopt, R"({"failSaves":2})");
+    EXPECT_EQ(CloudTrace(), (V{"LOADING", "MERGING", "SAVING", "ERROR"}));
+    for (int i = 0; i < 4 && standin->CloudUploads().empty(); ++i) {
+        standin->AdvanceClock(5000);
+        RunUntil([&] { return !standin->CloudUploads().empty(); }, std::chrono::milliseconds(50));
+    }
+    ASSERT_EQ(standin->CloudUploads(), V{state});
+    const V trace = CloudTrace();
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "ERROR"), 2);
+    EXPECT_EQ(trace.back(), "IDLE") << "the game's gate reopens";
 }
 
 }  // namespace
