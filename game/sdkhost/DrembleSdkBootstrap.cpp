@@ -151,10 +151,11 @@ void DrembleSdkBootstrap::EnterBlocked(const std::string& code) {
 }
 
 engine::Routine DrembleSdkBootstrap::WaitUntilReady() {
-    co_await engine::WaitUntil{[self = engine::Ref<DrembleSdkBootstrap>(this)] {
+    engine::WaitUntil open{[self = engine::Ref<DrembleSdkBootstrap>(this)] {
         DrembleSdkBootstrap* host = self.get();
         return !host || host->_ready;
     }};
+    co_await open;
 }
 
 void DrembleSdkBootstrap::OnSdkEvent(const std::string& event, const std::string& payloadJson) {

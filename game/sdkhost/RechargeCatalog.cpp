@@ -50,7 +50,8 @@ int32_t ToInt32(const Json& v, const std::string& productId) {
 engine::Routine RechargeCatalog::LoadFromStreamingAssets() {
     if (_loaded) co_return;
     engine::Task<engine::AssetReadResult> read = StreamingAssets::ReadText(kCatalogPath);
-    co_await engine::WaitUntil{[&read] { return read.isCompleted(); }};
+    engine::WaitUntil readDone{[&read] { return read.isCompleted(); }};
+    co_await readDone;
     engine::AssetReadResult result;
     try {
         result = read.result();
