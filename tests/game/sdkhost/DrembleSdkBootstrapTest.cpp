@@ -11,10 +11,12 @@
 
 #include "engine/platform/AssetFolder.h"
 #include "game/scenes/GameScenes.h"
+#include "game/sdkhost/DrembleRewardTransaction.h"
 #include "game/sdkhost/DrembleStartupPanel.h"
 #include "game/sdkhost/RechargeCatalog.h"
 #include "game/sdkhost/SdkHostHooks.h"
 #include "game/sdkhost/StreamingAssets.h"
+#include "game/shell/Game_Config.h"
 #include "game/shell/PlayerPrefsHelper.h"
 #include "game/shell/ShellTestSupport.h"
 #include "game/shell/StartupGate.h"
@@ -352,6 +354,24 @@ TEST_F(DrembleSdkBootstrapTest, PauseStopsTheSdkOnlyOnceItIsReady) {
     world->NotifyApplicationQuit();
     EXPECT_EQ(Calls("onHostStop"), 2);
     EXPECT_EQ(Calls("onHostDestroy"), 1);
+}
+
+TEST_F(DrembleSdkBootstrapTest, AGrantLeftHalfDoneByTheLastRunIsRolledBackBeforeTheSdkStarts) {
+    // What an interrupted grant leaves: the journal of the record before it, and the record after.
+    PlayerPrefsHelper::SetString(Game_Config::SaveResourceKey, R"({"1":999})");
+    PlayerPrefsHelper::SetString(std::string(DrembleRewardTransaction::PendingPrefix) + "txn-cut",
+                                 DrembleRewardTransaction::StateSnapshot{true, R"({"1":200})", false, "", false, ""}.ToJson());
+    UseStandin();
+    SdkHostHooks::IsTransactionProcessed = [](const std::string&) { return false; };
+    SdkHostHooks::IsRedeemProcessed = [](const std::string&) { return false; };
+    std::string recordWhenTheSdkStarted;
+    SdkHostHooks::SetCloudSdkReady = [&](bool) {
+        if (recordWhenTheSdkStarted.empty()) recordWhenTheSdkStarted = PlayerPrefsHelper::GetString(Game_Config::SaveResourceKey);
+    };
+    Load("HostOnly");
+    ASSERT_TRUE(StepUntil([&] { return Settled(); }));
+    EXPECT_EQ(recordWhenTheSdkStarted, R"({"1":200})");
+    EXPECT_TRUE(DrembleRewardTransaction::PendingKeys().empty());
 }
 
 TEST_F(DrembleSdkBootstrapTest, ASecondHostDestroysItselfAndShutsTheSharedCloudGate) {
