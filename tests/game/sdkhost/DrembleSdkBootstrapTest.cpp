@@ -7,6 +7,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/platform/AssetFolder.h"
@@ -273,7 +274,10 @@ INSTANTIATE_TEST_SUITE_P(
         LocalFailure{"ThrowAfterInitialize",
                      [](DrembleSdkBootstrapTest& t) {
                          t.UseStandin();
-                         SdkHostHooks::SetCloudSdkReady = [](bool) { throw std::runtime_error("gate broke"); };
+                         // Throws inside the SDK's start-up, once: the host's later calls go through.
+                         SdkHostHooks::SetCloudSdkReady = [thrown = false](bool) mutable {
+                             if (!std::exchange(thrown, true)) throw std::runtime_error("gate broke");
+                         };
                      },
                      "SDK_INIT_FAILED", "[DrembleSdkBootstrap] SDK 启动异常: gate broke"}),
     [](const ::testing::TestParamInfo<LocalFailure>& info) { return std::string(info.param.name); });
