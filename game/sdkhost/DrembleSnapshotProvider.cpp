@@ -50,11 +50,10 @@ std::optional<WalletMap> ReadWalletRecord() {
     for (const auto& [key, value] : record->items()) {
         const auto type = ParseResourceType(key);
         if (!type || !value.is_number_integer()) continue;
-        if (value.is_number_unsigned() ? value.get<uint64_t>() > uint64_t(std::numeric_limits<int32_t>::max())
-                                       : (value.get<int64_t>() < std::numeric_limits<int32_t>::min() ||
-                                          value.get<int64_t>() > std::numeric_limits<int32_t>::max()))
-            continue;
-        map.emplace_back(*type, static_cast<int32_t>(value.get<int64_t>()));
+        if (value.is_number_unsigned() && value.get<uint64_t>() > uint64_t(std::numeric_limits<int32_t>::max())) continue;
+        const int64_t amount = value.get<int64_t>();
+        if (amount < std::numeric_limits<int32_t>::min() || amount > std::numeric_limits<int32_t>::max()) continue;
+        map.emplace_back(*type, static_cast<int32_t>(amount));
     }
     return map;
 }
@@ -83,7 +82,6 @@ void SaveWalletRecord(const WalletMap& map) {
 int32_t ToAmount(const Json& v) {
     constexpr auto kMin = std::numeric_limits<int32_t>::min();
     constexpr auto kMax = std::numeric_limits<int32_t>::max();
-    double value;
     if (v.is_number_unsigned()) {
         if (v.get<uint64_t>() > uint64_t(kMax)) throw std::overflow_error("amount " + v.dump() + " is beyond 32 bits");
         return static_cast<int32_t>(v.get<uint64_t>());
@@ -93,7 +91,7 @@ int32_t ToAmount(const Json& v) {
         if (i < kMin || i > kMax) throw std::overflow_error("amount " + v.dump() + " is beyond 32 bits");
         return static_cast<int32_t>(i);
     }
-    value = std::nearbyint(v.get<double>());
+    const double value = std::nearbyint(v.get<double>());
     if (!(value >= kMin && value <= kMax)) throw std::overflow_error("amount " + v.dump() + " is beyond 32 bits");
     return static_cast<int32_t>(value);
 }
