@@ -51,6 +51,7 @@ public:
         });
     }
     ~DrembleSdkBootstrapTest() override {
+        SdkHostHooks::ResetAll();  // hooks may hold a test body's locals; the host calls them as it goes
         world.reset();
         sdk.reset();
         StartupGate::SetAccessor(nullptr);
