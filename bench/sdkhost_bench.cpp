@@ -82,19 +82,23 @@ void BM_BuildSnapshot(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildSnapshot)->Arg(0)->Arg(1)->ArgNames({"sqlite"})->Unit(benchmark::kMicrosecond);
 
-// A merged copy from another device: newer wallet, more progress, two more purchases.
+// Merged copies from another device, two of them in turn so that every apply changes the wallet,
+// the progress, the delivered purchases and the pass time.
 void BM_ApplySnapshot(benchmark::State& state) {
     Fixture f(static_cast<Backend>(state.range(0)));
     DrembleSnapshotProvider provider;
-    Json merged = Json::parse(*provider.BuildSnapshot());
-    merged["wallet"]["Coin"] = 2500;
-    merged["wallet"]["savedAt"] = 1718000999999;
-    merged["resources"]["CurrentLevel"] = 91;
-    merged["processedTransactions"].push_back("txn-remote-1");
-    merged["processedTransactions"].push_back("txn-remote-2");
-    merged["membership"]["golden"]["activeUntil"] = 1720000000000;
-    const std::string text = merged.dump();
-    for (auto _ : state) provider.ApplySnapshot(text);
+    std::string texts[2];
+    for (int i = 0; i < 2; ++i) {
+        Json merged = Json::parse(*provider.BuildSnapshot());
+        merged["wallet"]["Coin"] = 2500 + i;
+        merged["wallet"]["savedAt"] = 1718000999999 + i;
+        merged["resources"]["CurrentLevel"] = 91 + i;
+        merged["processedTransactions"].push_back("txn-remote-" + std::to_string(i));
+        merged["membership"]["golden"]["activeUntil"] = 1720000000000 + i;
+        texts[i] = merged.dump();
+    }
+    int turn = 0;
+    for (auto _ : state) provider.ApplySnapshot(texts[turn ^= 1]);
 }
 BENCHMARK(BM_ApplySnapshot)->Arg(0)->Arg(1)->ArgNames({"sqlite"})->Unit(benchmark::kMicrosecond);
 

@@ -39,6 +39,13 @@ using WalletMap = std::vector<std::pair<ResourceType, int32_t>>;
 
 constexpr const char* kSlotNames[] = {"Free", "Golden", "Special"};
 
+// Every save-store write re-encodes and flushes the whole store; adopting a snapshot rewrites many
+// keys that most often already hold the same text.
+void WriteIfChanged(const std::string& key, const std::string& text) {
+    if (PlayerPrefsHelper::HasKey(key) && PlayerPrefsHelper::GetString(key) == text) return;
+    PlayerPrefsHelper::SetString(key, text);
+}
+
 // The stored wallet record as (type, amount) in the record's order; none when the text is missing,
 // empty or not a JSON object. Entries that name no type or hold no 32-bit integer are left out.
 std::optional<WalletMap> ReadWalletRecord() {
@@ -71,7 +78,7 @@ void SaveWalletRecord(const WalletMap& map) {
     try {
         Json record = Json::object();
         for (const auto& [type, amount] : map) record[ResourceTypeName(type)] = amount;
-        PlayerPrefsHelper::SetString(Game_Config::SaveResourceKey, record.dump());
+        WriteIfChanged(Game_Config::SaveResourceKey, record.dump());
     } catch (const std::exception& e) {
         Log::Warning(std::string("[DrembleSnapshot] 保存资源失败：") + e.what());
     }
@@ -297,7 +304,7 @@ void MembershipStep(const Json* membership) {
         }
         if (golden) record["GoldenActiveUntil"] = ToInt64(*golden);
         if (special) record["SpecialActiveUntil"] = ToInt64(*special);
-        PlayerPrefsHelper::SetString(Game_Config::MembershipPassKey, record.dump());
+        WriteIfChanged(Game_Config::MembershipPassKey, record.dump());
         PlayerPrefsHelper::ForceSave();
     } catch (const std::exception& e) {
         Log::Warning(std::string("[DrembleSnapshot] 应用会员状态失败：") + e.what());
@@ -440,7 +447,7 @@ void DrembleSnapshotProvider::WriteStringList(const std::string& key, const std:
             seen.push_back(v);
             array.push_back(v);
         }
-    PlayerPrefsHelper::SetString(key, array.dump());
+    WriteIfChanged(key, array.dump());
 }
 
 bool DrembleSnapshotProvider::IsTransactionProcessed(const std::string& key) { return ListHolds(ProcessedTransactionsKey, key); }
@@ -503,7 +510,7 @@ int64_t DrembleSnapshotProvider::ReadWalletSavedAt() {
 }
 
 void DrembleSnapshotProvider::WriteWalletSavedAt(int64_t value) {
-    PlayerPrefsHelper::SetString(WalletSavedAtKey, std::to_string(value));
+    WriteIfChanged(WalletSavedAtKey, std::to_string(value));
 }
 
 // ---- hooks ----

@@ -260,6 +260,23 @@ TEST_F(SnapshotTest, WithoutAStoredPassRecordTheDefaultOneCarriesTheTimes) {
               R"({"Id":555,"ResetTime":555,"GoldenActiveUntil":4000,"SpecialActiveUntil":0,"Levels":[]})");
 }
 
+TEST_F(SnapshotTest, AdoptingTheSameCopyAgainRewritesNothingButTheFinalSave) {
+    Wallet();
+    const std::string text =
+        R"({"schemaVersion":2,"resources":{"CurrentLevel":4},"wallet":{"Coin":90,"savedAt":12},)"
+        R"("membership":{"golden":{"activeUntil":70},"special":{"activeUntil":0},"pass":{"claimed":["1:0.free"]}},)"
+        R"("processedTransactions":["t1"],"processedRedeems":["r1"]})";
+    Apply(text);
+    const Json after = PlayerPrefsHelper::prefs();
+    int saved = 0, forced = 0;
+    auto a = PlayerPrefsHelper::Instance()->onSaved.Connect([&] { ++saved; });
+    auto b = PlayerPrefsHelper::Instance()->onForceSaved.Connect([&] { ++forced; });
+    Apply(text);
+    EXPECT_EQ(PlayerPrefsHelper::prefs(), after);
+    EXPECT_EQ(forced, 2) << "the pass record's and the apply's own force-saves";
+    EXPECT_EQ(saved, 2) << "only the wallet object's saves of the amounts it was handed";
+}
+
 // ---- apply: a failure part-way ----
 
 TEST_F(SnapshotTest, AmountBeyond32BitsFailsTheApplyAndKeepsWhatWasWritten) {
