@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/platform/AppServices.h"
 #include "engine/platform/AssetFolder.h"
 #include "game/scenes/GameScenes.h"
 #include "game/sdkhost/DrembleRewardTransaction.h"
@@ -164,6 +165,15 @@ TEST_F(DrembleSdkBootstrapTest, ABlockedStartUpKeepsThePlayerOnTheStartScreenWit
     EXPECT_EQ(attempts, 1);
     EXPECT_EQ(Calls("initialize"), initializes);
     EXPECT_TRUE(Host()->IsBlocked());
+
+    // Exit asks the SDK, which answers with "BootstrapExitRequested": the host quits the app.
+    bool quit = false;
+    engine::AppServices::SetQuitHandler([&] { quit = true; });
+    Host()->Exit();
+    EXPECT_EQ(logs.Infos("[DrembleSdkBootstrap] 请求退出"), 1);
+    ASSERT_TRUE(StepUntil([&] { return quit; }, 10));
+    EXPECT_EQ(logs.Infos("[DrembleSdkBootstrap] SDK 请求退出，执行宿主退出策略"), 1);
+    engine::AppServices::SetQuitHandler(nullptr);
 
     // A later "BootstrapReady" from the SDK opens the gate after all.
     sdk->standin()->InjectEvent(YaravoSDK::SdkEvents::BootstrapReady, R"({"userId":"player-1","isNewUser":false})");
