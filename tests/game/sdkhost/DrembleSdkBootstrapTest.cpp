@@ -182,6 +182,42 @@ TEST_F(DrembleSdkBootstrapTest, ABlockedStartUpKeepsThePlayerOnTheStartScreenWit
     EXPECT_FALSE(Host()->IsBlocked());
 }
 
+// Waits on the host's gate and on the starter's view of it, noting the frame each one ends.
+class GateWaiter : public engine::Component {
+public:
+    int64_t hostEnded = -1, gateEnded = -1;
+    void Start() override {
+        StartRoutine(WaitHost());
+        StartRoutine(WaitGate());
+    }
+
+private:
+    engine::Routine WaitHost() {
+        co_await DrembleSdkBootstrap::Instance()->WaitUntilReady();
+        hostEnded = world().time().frameCount();
+    }
+    engine::Routine WaitGate() {
+        co_await StartupGate::WaitUntilReady();
+        gateEnded = world().time().frameCount();
+    }
+};
+
+TEST_F(DrembleSdkBootstrapTest, EveryWaiterGoesOnInTheFrameThatFindsTheGateOpen) {
+    UseStandin(R"({"bootstrap":{"stageDelayMs":0,"blockCode":"CONFIG_INVALID"},"terms":{"autoAccept":true}})");
+    Load("HostOnly");
+    ASSERT_TRUE(StepUntil([&] { return Settled(); }));
+    auto& waiter = world->CreateObject("waiter").AddComponent<GateWaiter>();
+    for (int i = 0; i < 30; ++i) Frame();
+    EXPECT_EQ(waiter.hostEnded, -1) << "a blocked start-up keeps its waiters waiting";
+    EXPECT_EQ(waiter.gateEnded, -1);
+    sdk->standin()->InjectEvent(YaravoSDK::SdkEvents::BootstrapReady, R"({"userId":"player-1"})");
+    Frame();
+    const int64_t opened = world->time().frameCount();
+    ASSERT_TRUE(Host()->IsReady());
+    EXPECT_EQ(waiter.hostEnded, opened);
+    EXPECT_EQ(waiter.gateEnded, opened);
+}
+
 TEST_F(DrembleSdkBootstrapTest, TheConfigurationReadIsGivenUpAfterFiveSecondsOfRealTime) {
     UseStandin();
     HoldRead(DrembleSdkBootstrap::ConfigPath, engine::AssetFolder::ReadText(DrembleSdkBootstrap::ConfigPath));
