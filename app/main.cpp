@@ -33,6 +33,7 @@
 #include "engine/ui/InputScript.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/StartupErrorScene.h"
+#include "game/sdkhost/StreamingAssets.h"
 #include "game/shell/FloatingTextManager.h"
 #include "game/shell/SaveProblemNotice.h"
 #if defined(QUORVEL_SDK_STANDIN)
@@ -240,6 +241,25 @@ int Run(const Options& o, SDL_Window* window, engine::RenderDevice& device,
         if (!engine::EventSystem::current()) engine::Input::BeginFrame();
     });
     PlatformEvents events(world, window, device);
+    // Headless, config files are read at once: a worker's read would end in a frame that depends
+    // on the machine's load.
+    if (o.headless) Quorvel::StreamingAssets::reader = Quorvel::StreamingAssets::ReadNow;
+#if defined(QUORVEL_SDK_STANDIN)
+    // Headless, the stand-in SDK has no thread: its steps run here, at the start of each frame,
+    // on a clock that follows the frames, so the gate opens at the same frame on any machine.
+    struct { std::weak_ptr<YaravoSDK::Standin::KelmBridgeStandin> seen; int64_t clockMs = 0; } pump;
+    auto pumpStandin = world.onInput.Connect([&world, &o, &pump] {
+        if (!o.headless) return;
+        auto standin = YaravoSDK::Standin::KelmBridgeStandin::Latest();
+        if (!standin) return;
+        const auto due = static_cast<int64_t>(world.time().unscaledTime() * 1000.0 + 0.5);
+        // A new instance's clock starts when it is first seen here.
+        if (pump.seen.lock() != standin) pump = {standin, due};
+        if (due > pump.clockMs) standin->AdvanceClock(due - pump.clockMs);
+        pump.clockMs = std::max(pump.clockMs, due);
+        standin->Pump();
+    });
+#endif
 
     // Generating everything now keeps the first frames free of hitches.
     engine::SpriteAtlas::GenerateAll();
@@ -354,7 +374,9 @@ int main(int argc, char** argv) {
 #if defined(QUORVEL_SDK_STANDIN)
     // Development builds answer the SDK bridge with the desktop stand-in; it keeps its accounts
     // in a folder of its own ($QUORVEL_SDK_STANDIN_DIR), apart from the player's data.
-    if (!YaravoSDK::Standin::KelmBridgeStandin::Install()) return 1;
+    YaravoSDK::Standin::StandinOptions standin;
+    standin.manualPump = o.headless;
+    if (!YaravoSDK::Standin::KelmBridgeStandin::Install(standin)) return 1;
 #endif
     engine::Random::InitState(o.seed ? *o.seed : static_cast<uint32_t>(std::time(nullptr)));
 

@@ -10,6 +10,7 @@
 #include "engine/platform/Log.h"
 #include "sdk/JSONObject.h"
 #include "sdk/SdkEvents.h"
+#include "sdk/standin/StandinCloudMerge.h"
 
 namespace YaravoSDK::Standin {
 
@@ -25,6 +26,7 @@ namespace {
 
 constexpr const char* kLoginDiagnostic = "LoginDiagnostic";
 constexpr const char* kSaveTag = "cloud-save";
+constexpr const char* kSyncTag = "cloud-initial-sync";
 constexpr const char* kRecoveryTag = "recovery";
 constexpr int64_t kMaxRecoveryBackoffMs = 5 * 60 * 1000;
 // The test hooks keep the most recent entries only, so a long development session stays small.
@@ -211,6 +213,8 @@ void KelmBridgeStandin::InitializeSdk(JavaRef /*activity: none is needed on the 
         std::lock_guard g(state_);
         if (retired_) throw engine::java::JavaException("java.lang.IllegalStateException", "the SDK was shut down");
         settings_ = std::move(settings);
+        loadFailsLeft_ = settings_->cloudLoadFails;
+        saveFailsLeft_ = settings_->cloudFailSaves;
         if (!worker_)
             worker_ = std::make_unique<StandinWorker>(
                 options_.manualPump ? StandinWorker::Mode::ManualPump : StandinWorker::Mode::Threaded, "sdk-worker");
@@ -498,6 +502,7 @@ bool KelmBridgeStandin::SignOut() {
     }
     if (worker_) {
         worker_->Cancel(kSaveTag);
+        worker_->Cancel(kSyncTag);
         worker_->Cancel("bootstrap");
     }
     if (saveFirst) {
@@ -559,7 +564,14 @@ void KelmBridgeStandin::OnHostStop() {
     }
     worker_->Post([self = Weak(), userId, snapshot = *snapshot] {
         auto s = self.lock();
-        if (s && s->Upload(userId, snapshot)) s->Raise(SdkEvents::CloudSyncStateChanged, Dump({{"state", "IDLE"}}));
+        if (!s) return;
+        if (s->Upload(userId, snapshot)) {
+            s->Raise(SdkEvents::CloudSyncStateChanged, Dump({{"state", "IDLE"}}));
+            return;
+        }
+        std::lock_guard g(s->state_);
+        s->cloudDirty_ = true;
+        s->PostSave(std::max(s->settings_->cloudDebounceMs, kSaveRetryMs));
     });
 }
 
@@ -592,8 +604,14 @@ std::optional<std::string> KelmBridgeStandin::RequestSnapshot() {
 }
 
 bool KelmBridgeStandin::Upload(const std::string& userId, const std::string& snapshot) {
+    bool injected;
+    {
+        std::lock_guard g(state_);
+        injected = saveFailsLeft_ > 0;
+        if (injected) --saveFailsLeft_;
+    }
     std::string error;
-    if (userId.empty() || !store_.WriteText(StandinStore::AccountFile(userId, "cloud.json"), snapshot, &error)) {
+    if (injected || userId.empty() || !store_.WriteText(StandinStore::AccountFile(userId, "cloud.json"), snapshot, &error)) {
         Raise(SdkEvents::CloudSyncStateChanged, Dump({{"state", "ERROR"}, {"errorCode", "NETWORK_ERROR"}}));
         if (!error.empty()) Warn(error);
         return false;
@@ -608,44 +626,122 @@ void KelmBridgeStandin::InitialCloudSync() {
     std::string userId;
     {
         std::lock_guard g(state_);
+        if (retired_ || initialSyncDone_) return;
         userId = userId_;
     }
     Raise(SdkEvents::CloudSyncStateChanged, Dump({{"state", "LOADING"}}));
-    const bool hasRemote = store_.ReadText(StandinStore::AccountFile(userId, "cloud.json")).has_value();
+    bool loadFailed;
     {
         std::lock_guard g(state_);
-        newUser_ = !hasRemote;
+        loadFailed = loadFailsLeft_ > 0;
+        if (loadFailed) {
+            --loadFailsLeft_;
+            PostInitialSync(std::max(settings_->cloudDebounceMs, kSaveRetryMs));
+        }
     }
-    if (hasRemote) {
-        // Merging a remote copy into the local state comes with cloud save; until then neither
-        // side is touched, and nothing is uploaded over the remote copy.
+    if (loadFailed) {
+        // Whether the account has a copy is unknown: nothing may be uploaded until a load works.
+        Raise(SdkEvents::CloudSyncStateChanged, Dump({{"state", "LOAD_UNCERTAIN"}, {"errorCode", "NETWORK_ERROR"}}));
+        return;
+    }
+    const auto remoteText = store_.ReadText(StandinStore::AccountFile(userId, "cloud.json"));
+    {
         std::lock_guard g(state_);
-        initialSyncDone_ = true;
-    } else {
-        // The account's first copy is what the game holds now.
-        auto local = RequestSnapshot();
-        Raise(SdkEvents::CloudSyncStateChanged, Dump({{"state", "MERGING"}}));
-        if (!local) {
-            Raise(SdkEvents::CloudSyncStateChanged, Dump({{"state", "ERROR"}, {"errorCode", "EMPTY_SNAPSHOT"}}));
-            std::lock_guard g(state_);
-            initialSyncDone_ = true;
-            cloudDirty_ = true;
-            PostSave(std::max(settings_->cloudDebounceMs, kSaveRetryMs));
+        newUser_ = !remoteText.has_value();
+    }
+    // A remote file that holds no usable copy is as good as none: the local state replaces it.
+    std::optional<Json> remote;
+    if (remoteText && IsUsableSnapshot(remoteText)) remote = Json::parse(*remoteText);
+
+    auto local = RequestSnapshot();
+    Raise(SdkEvents::CloudSyncStateChanged, Dump({{"state", "MERGING"}}));
+    if (!local) {
+        Raise(SdkEvents::CloudSyncStateChanged, Dump({{"state", "ERROR"}, {"errorCode", "EMPTY_SNAPSHOT"}}));
+        std::lock_guard g(state_);
+        if (remote) {
+            // Without the local copy nothing can be merged, and any upload would overwrite the
+            // remote progress: the whole sync runs again later, and saves wait for it.
+            PostInitialSync(std::max(settings_->cloudDebounceMs, kSaveRetryMs));
             return;
         }
-        Raise(SdkEvents::CloudSyncStateChanged, Dump({{"state", "SAVING"}}));
-        if (!Upload(userId, *local)) return;
-        std::lock_guard g(state_);
         initialSyncDone_ = true;
+        cloudDirty_ = true;
+        PostSave(std::max(settings_->cloudDebounceMs, kSaveRetryMs));
+        return;
+    }
+    const Json localJson = Json::parse(*local);
+    std::optional<std::string> upload;
+    std::string unmatched;
+    if (!remote) {
+        upload = local;  // the account's first copy is what the game holds now
+    } else {
+        unmatched = StandinCloudMerge::UnmatchedFields(localJson, *remote);
+        const Json merged = StandinCloudMerge::Merge(localJson, *remote, WallClockMs());
+        if (!StandinCloudMerge::SameIgnoringSavedAt(merged, localJson)) {
+            if (!RequestApply(Dump(merged))) {
+                Raise(SdkEvents::CloudSyncStateChanged, Dump({{"state", "ERROR"}, {"errorCode", "APPLY_FAILED"}}));
+                std::lock_guard g(state_);
+                PostInitialSync(std::max(settings_->cloudDebounceMs, kSaveRetryMs));
+                return;
+            }
+            // What goes up is what the game holds after adopting the merge.
+            upload = RequestSnapshot();
+            if (!upload) {
+                Raise(SdkEvents::CloudSyncStateChanged, Dump({{"state", "ERROR"}, {"errorCode", "EMPTY_SNAPSHOT"}}));
+                std::lock_guard g(state_);
+                initialSyncDone_ = true;
+                cloudDirty_ = true;
+                PostSave(std::max(settings_->cloudDebounceMs, kSaveRetryMs));
+                return;
+            }
+        } else if (!StandinCloudMerge::SameIgnoringSavedAt(localJson, *remote)) {
+            upload = local;  // the local copy already holds everything; the remote one is behind
+        }
+    }
+    if (upload) {
+        Raise(SdkEvents::CloudSyncStateChanged, Dump({{"state", "SAVING"}}));
+        if (!Upload(userId, *upload)) {
+            std::lock_guard g(state_);
+            PostInitialSync(std::max(settings_->cloudDebounceMs, kSaveRetryMs));
+            return;
+        }
     }
     bool dirty;
     {
         std::lock_guard g(state_);
+        initialSyncDone_ = true;
         dirty = cloudDirty_;
         cloudState_ = dirty ? "DIRTY" : "IDLE";
         if (dirty) PostSave(settings_->cloudDebounceMs);
     }
-    Raise(SdkEvents::CloudSyncStateChanged, Dump({{"state", dirty ? "DIRTY" : "IDLE"}}));
+    Json state{{"state", dirty ? "DIRTY" : "IDLE"}};
+    if (!unmatched.empty()) state["unmatchedFields"] = unmatched;
+    Raise(SdkEvents::CloudSyncStateChanged, Dump(state));
+}
+
+// Under state_.
+void KelmBridgeStandin::PostInitialSync(int64_t delayMs) {
+    if (!worker_) return;
+    worker_->Post([self = Weak()] {
+        if (auto s = self.lock()) s->InitialCloudSync();
+    }, delayMs, kSyncTag);
+}
+
+bool KelmBridgeStandin::RequestApply(const std::string& merged) {
+    JavaRef provider;
+    {
+        std::lock_guard g(state_);
+        if (retired_) return false;
+        provider = provider_;
+    }
+    if (!provider) return false;
+    try {
+        provider->Call("applySnapshot", {JavaValue(merged)});
+    } catch (const std::exception& e) {
+        Warn(std::string("snapshot apply failed: ") + e.what());
+        return false;
+    }
+    return !retired_;
 }
 
 // Under state_.

@@ -127,7 +127,10 @@ private:
     void Progress(const std::string& stage, int progress);
     void Block(const std::string& code, bool retryable, const std::string& message, const std::string& messageKey);
     void FinishInteractiveLogin(uint64_t run);
+    // Loads the remote copy, merges it with the game's and hands the merge back to the game
+    // before anything is uploaded; retried later while it cannot complete.
     void InitialCloudSync();
+    void PostInitialSync(int64_t delayMs);
     void RecoverOrders(const std::string& chain);
     // Cloud saves.
     void PostSave(int64_t delayMs);
@@ -139,6 +142,8 @@ private:
     void Warn(const std::string& message);
     // A snapshot from the provider, or absent when there is none, it failed or it is unusable.
     std::optional<std::string> RequestSnapshot();
+    // Hands a merged copy to the game; false when it failed or the instance retired meanwhile.
+    bool RequestApply(const std::string& merged);
     static bool IsUsableSnapshot(const std::optional<std::string>& snapshot);
     std::weak_ptr<KelmBridgeStandin> Weak() { return weak_from_this(); }
     bool StillRunning(uint64_t run) const;
@@ -164,6 +169,7 @@ private:
     bool cloudDirty_ = false;
     bool newUser_ = true;  // the account had no cloud copy when it signed in
     std::string cloudState_ = "IDLE";
+    int64_t loadFailsLeft_ = 0, saveFailsLeft_ = 0;  // injected cloud failures still to come
     int recoveryAttempt_ = 0;
     int64_t nextRecoveryBackoffMs_ = -1;  // -1: the configured first back-off
     int64_t loginStartedMs_ = 0;

@@ -84,6 +84,8 @@ std::optional<StandinSettings> StandinSettings::Parse(std::string_view configJso
               Read(section, "billing", "enabled", s.billingEnabled, error) &&
               Read(section, "billing", "recoveryBackoffMs", s.recoveryBackoffMs, error) &&
               Read(section, "cloud", "debounceMs", s.cloudDebounceMs, error) &&
+              Read(section, "cloud", "loadFails", s.cloudLoadFails, error) &&
+              Read(section, "cloud", "failSaves", s.cloudFailSaves, error) &&
               Read(section, "failures", "initializeThrows", s.initializeThrows, error) &&
               Read(section, "failures", "signOut", s.signOutSucceeds, error) &&
               Read(section, "telemetry", "file", s.telemetryFile, error);
@@ -93,8 +95,9 @@ std::optional<StandinSettings> StandinSettings::Parse(std::string_view configJso
         error = "\"account.userId\" is required: 1 to 64 letters, digits, '-' or '_'";
         return std::nullopt;
     }
-    if (s.stageDelayMs < 0 || s.cloudDebounceMs < 0 || s.recoveryBackoffMs < 0) {
-        error = "delays cannot be negative";
+    if (s.stageDelayMs < 0 || s.cloudDebounceMs < 0 || s.recoveryBackoffMs < 0 || s.cloudLoadFails < 0 ||
+        s.cloudFailSaves < 0) {
+        error = "delays and failure counts cannot be negative";
         return std::nullopt;
     }
     if (!OneOf(s.loginSilent, {"success", "interactive_required", "failed"}) ||

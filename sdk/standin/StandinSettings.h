@@ -15,7 +15,8 @@
 //     "ui":        {"builtinUi": true},
 //     "billing":   {"enabled": true, "products": {"<id>": {"price": "$0.99"}},
 //                   "recoveryBackoffMs": 10000 (doubles after each retry, up to 5 minutes)},
-//     "cloud":     {"debounceMs": 3000},
+//     "cloud":     {"debounceMs": 3000, "loadFails": 0 (loads of the remote copy that fail first),
+//                   "failSaves": 0 (uploads that fail first)},
 //     "failures":  {"initializeThrows": false, "signOut": true},
 //     "telemetry": {"file": true}
 //   }
@@ -53,6 +54,8 @@ struct StandinSettings {
     std::map<std::string, std::string> productPrices;
     int64_t recoveryBackoffMs = 10000;
     int64_t cloudDebounceMs = 3000;
+    int64_t cloudLoadFails = 0;
+    int64_t cloudFailSaves = 0;
     bool initializeThrows = false;
     bool signOutSucceeds = true;
     bool telemetryFile = true;

@@ -28,6 +28,7 @@
 #include "engine/platform/AppServices.h"
 #include "game/shell/Window.h"
 #include "game/shell/WindowManager.h"
+#include "tests/game/sdkhost/StandinSdk.h"
 
 namespace Quorvel {
 namespace {
@@ -48,7 +49,12 @@ protected:
         StartupGate::SetAccessor(nullptr);
     }
 
-    void Frame() { world->Step(1.0 / 60); }
+    // The start-up scene waits for the SDK: the stand-in runs its steps before each frame.
+    void Frame() {
+        sdk.Pump(*world);
+        world->Step(1.0 / 60);
+    }
+    testing::StandinSdk sdk;
     bool StepUntil(const std::function<bool()>& pred, int maxFrames = 1200) {
         for (int i = 0; i < maxFrames; ++i) {
             if (pred()) return true;

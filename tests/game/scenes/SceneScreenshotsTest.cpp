@@ -18,6 +18,7 @@
 #include "game/shell/SceneSwitchFixture.h"
 #include "game/shell/ShellTestSupport.h"
 #include "game/shell/StartupGate.h"
+#include "tests/game/sdkhost/StandinSdk.h"
 
 namespace Quorvel {
 namespace {
@@ -39,7 +40,12 @@ protected:
         engine::Screen::Reset();
     }
 
-    void Frame() { world->Step(1.0 / 60); }
+    // The start-up scene waits for the SDK: the stand-in runs its steps before each frame.
+    void Frame() {
+        sdk.Pump(*world);
+        world->Step(1.0 / 60);
+    }
+    testing::StandinSdk sdk;
     // Draws the next frame into outDir/name and reads it back. Only that frame is drawn: the
     // frames before it run without a renderer.
     std::shared_ptr<SDL_Surface> Capture(const std::string& name) {

@@ -134,12 +134,14 @@ protected:
         engine::WallClock::SetSource([this] { return now; });
         CloudSaveHooks::NotifyWalletChanged = nullptr;
         CloudSaveHooks::Mark = nullptr;
+        CloudSaveHooks::SaveNow = nullptr;
     }
     ~ShellTest() override {
         world.reset();
         engine::WallClock::ResetToSystem();
         CloudSaveHooks::NotifyWalletChanged = nullptr;
         CloudSaveHooks::Mark = nullptr;
+        CloudSaveHooks::SaveNow = nullptr;
         PlayerPrefsHelper::ResetInMemoryStore();
         SaveProblemNotice::Reset();
         engine::PreferenceStore::SetCurrent(std::make_unique<engine::MemoryPreferenceStore>());
