@@ -25,8 +25,7 @@
 namespace engine {
 class Camera;
 class GameObject;
-class Image;
-class Transform;
+class SpriteRenderer;
 }  // namespace engine
 
 namespace Quorvel {
@@ -39,6 +38,7 @@ class MatchBottomBar;
 class MatchToolButton;
 class MatchTopBar;
 class MoveDisplayer;
+class ScoreDisplayer;
 class StarProgressBar;
 
 class GameMatch : public SingletonBehavior<GameMatch> {
@@ -67,20 +67,26 @@ public:
     // ---- scene references and settings ----
     engine::Ref<ItemGrid> itemGrid;
     engine::Ref<engine::Camera> camera;
-    engine::Ref<engine::Transform> canvasTransform;
+    engine::Ref<engine::GameObject> canvasTransform;  // the match canvas's root
     engine::Ref<MoveDisplayer> moveDisplayer;
-    engine::Ref<engine::Transform> leftAnchorTransform;
-    engine::Ref<engine::Transform> hammerAnimationStartTransform;
+    // Objects whose world positions place the boosters' animations: the boxing glove starts at
+    // the first one's x, the hammer at the second one.
+    engine::Ref<engine::GameObject> leftAnchorTransform;
+    engine::Ref<engine::GameObject> hammerAnimationStartTransform;
     engine::Ref<StarProgressBar> starProgressBar;
+    engine::Ref<ScoreDisplayer> scoreDisplayer;  // the score in digits; may be absent
     float max_projectionSize = 7.3f;
     float boardSideMargin = 0.85f;
+    // Where the board's middle row sits below the view's centre, in view half-heights, so that it
+    // stands between bars of unequal height. Unset, the camera keeps its own height.
+    std::optional<float> boardViewShift;
     std::vector<ToolInfo> ToolsInfo;  // element 0 is the default tool
     std::map<ToolType, ToolInfo> Tools;
     ToolType currentToolType = ToolType::None;
     engine::Ref<GameMatchTool> currentTool;
     engine::TweenHandle bgImageTween;
     float bgTweenDuration = 1;
-    engine::Ref<engine::Image> bgImage;
+    engine::Ref<engine::SpriteRenderer> bgImage;  // the background behind the board
     engine::Color activeBGColor{1, 1, 1, 1};
     engine::Color deactiveBGColor{0.5f, 0.5f, 0.5f, 1};
     engine::Ref<MatchTopBar> topBar;
@@ -184,6 +190,7 @@ private:
     engine::Task<void> WaitBoardUnlocked();
     engine::Task<void> SettleBoard();
     bool IsTutorialActive() const;
+    void ShowBars(bool show);
 
     int _score = 0;
     int _moves = 0;

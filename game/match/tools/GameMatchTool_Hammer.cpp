@@ -19,8 +19,8 @@ bool GameMatchTool_Hammer::Apply(ItemGrid& grid, Item& item) {
     // The hammer flies in from its place on the screen; a scene without that place lets it drop
     // straight onto the piece.
     GameMatch* match = gameMatch.get();
-    engine::Transform* start = match ? match->hammerAnimationStartTransform.get() : nullptr;
-    return grid.CreateHammer(item.x, item.y, start ? start->position() : item.transform().position());
+    engine::GameObject* start = match ? match->hammerAnimationStartTransform.get() : nullptr;
+    return grid.CreateHammer(item.x, item.y, start ? start->transform().position() : item.transform().position());
 }
 
 }  // namespace Quorvel
