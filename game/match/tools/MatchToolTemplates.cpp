@@ -97,19 +97,18 @@ MatchToolButton_Booster& AddButtonComponent(GameObject& go, ToolType type) {
     }
 }
 
-// The panel comes in (FadeIn, then OnShown at its end), stays, and once "Show" goes false fades
-// out and destroys the tool (FadeOut, then DestroySelf).
+// The panel comes in (FadeIn, then OnShown at its end) and holds there; once "Show" goes false it
+// fades out and destroys the tool (FadeOut, then DestroySelf). The show state simply stays at its
+// end rather than handing over to a state of its own, so nothing can step past its last event.
 std::shared_ptr<const engine::AnimatorController> BoosterToolController() {
     static const auto controller = [] {
         auto c = std::make_shared<engine::AnimatorController>();
         c->AddParameter({"Show", engine::AnimatorParameterType::Bool, 1});
         c->AddState({"Show", MatchToolTemplates::kShowSeconds, false,
                      {{0, "FadeIn"}, {MatchToolTemplates::kShowSeconds, "OnShown"}}});
-        c->AddState({"Shown", 1, true});
         c->AddState({"Close", MatchToolTemplates::kShowSeconds, false,
                      {{0, "FadeOut"}, {MatchToolTemplates::kShowSeconds, "DestroySelf"}}});
-        c->AddTransition({"Show", "Shown", {}, 1.0f});
-        c->AddTransition({"Shown", "Close", {engine::AnimatorCondition::BoolIs("Show", false)}});
+        c->AddTransition({"Show", "Close", {engine::AnimatorCondition::BoolIs("Show", false)}});
         return c;
     }();
     return controller;
