@@ -141,10 +141,10 @@ void BuildScore(GameObject& topBar, MatchDisplay& display) {
     AddLabel(score, "Caption", "Score", 34, {260, 40}, {0, 30}, kSubText);
     auto& displayer = score.AddComponent<ScoreDisplayer>();
     // Units on the right; the higher digits stay blank until the score reaches them.
-    constexpr float kDigit = 34;
+    constexpr float kDigit = 38;
     for (int i = 0; i < kScoreDigits; ++i) {
         const float x = kDigit * (static_cast<float>(kScoreDigits) / 2 - 0.5f - static_cast<float>(i));
-        engine::Label& digit = AddLabel(score, "Digit" + std::to_string(i), i == 0 ? "0" : "", 60, {kDigit + 6, 70},
+        engine::Label& digit = AddLabel(score, "Digit" + std::to_string(i), i == 0 ? "0" : "", 58, {kDigit + 6, 70},
                                         {x, -22});
         displayer.NumbersLabels.emplace_back(&digit);
     }
