@@ -280,6 +280,9 @@ int Run(const Options& o, SDL_Window* window, engine::RenderDevice& device,
         pipeline.Render();
     }
     for (long f : shotFrames) engine::Log::Warning("the run ended before frame " + std::to_string(f) + "; no screenshot");
+    // Scripted runs check where the player ended up.
+    if (const engine::Scene* scene = world.scenes().activeScene())
+        engine::Log::Info("stopped in scene \"" + scene->name() + "\"");
     world.NotifyApplicationQuit();
     engine::AppServices::SetQuitHandler(nullptr);
     return pipeline.failedCaptures() > 0 ? 1 : 0;

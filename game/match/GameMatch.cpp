@@ -556,8 +556,12 @@ engine::Task<void> GameMatch::RunVictory() {
     ShowLockScreen(true);
     co_await WaitBoardUnlocked();
     co_await SettleBoard();
+    // The pause the level-complete banner will fill; the pieces of the winning move still land
+    // and score meanwhile.
+    co_await engine::Delay(300);
     StopMusic();
     PlaySound("level_complete");
+    co_await engine::Delay(1500);
     ShowMatchResultWindow();
 }
 
