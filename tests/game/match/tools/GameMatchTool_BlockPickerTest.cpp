@@ -65,6 +65,8 @@ struct Refusal {
     std::function<void(BlockPickerTest&)> tap = [](BlockPickerTest& t) { t.TapCell(0, 0); };
 };
 
+void PrintTo(const Refusal& r, std::ostream* os) { *os << r.state; }
+
 // A press and a release handed straight to the picker, at the cell's screen point.
 void HandTap(BlockPickerTest& t, int x, int y) {
     const engine::Vec2 p = t.CellOnScreen(x, y);
