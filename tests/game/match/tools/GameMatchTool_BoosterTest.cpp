@@ -165,6 +165,47 @@ TEST_F(ToolTest, AUseOnTheTutorialsLastStepHandsBackToThePicker) {
     EXPECT_EQ(toolType(), ToolType::BlockPicker);
 }
 
+TEST_F(ToolTest, DuringATutorialTheBoosterStaysThroughItsStepsAndTheStockNeverGoesBelowZero) {
+    // The match keeps the tool while the tutorial runs; refusing a use at 0 would strand a step
+    // that asks for one more tap, since the player cannot put the tool away meanwhile.
+    wallet->SetResourceValue(ResourceType::Hammer, 1);
+    StartMatch();
+    ScriptedTutorial tutorial;
+    tutorial.steps = 4;  // activate, then three uses
+    tutorial.acceptedTools = {static_cast<int>(ToolType::Hammer)};
+    tutorial.Install();
+    Activate(buttons.hammer);
+    TapCell(3, 0);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Stock(ResourceType::Hammer), 0);
+    EXPECT_EQ(toolType(), ToolType::Hammer);
+    TapCell(2, 0);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(tutorial.current, 3);
+    EXPECT_EQ(Stock(ResourceType::Hammer), 0);
+    EXPECT_EQ(toolType(), ToolType::Hammer);
+    TapCell(3, 1);
+    EXPECT_FALSE(tutorial.Active());
+    EXPECT_EQ(Stock(ResourceType::Hammer), 0);
+    EXPECT_EQ(toolType(), ToolType::BlockPicker);
+}
+
+TEST_F(ToolTest, ASwitchDuringATutorialLeavesTheOldToolWithoutInput) {
+    StartMatch();
+    ScriptedTutorial tutorial;
+    tutorial.steps = 4;
+    tutorial.acceptedTools = {static_cast<int>(ToolType::Hammer), static_cast<int>(ToolType::Anvil)};
+    tutorial.Install();
+    Activate(buttons.hammer);
+    engine::Ref<GameMatchTool> hammer(tool());
+    Activate(buttons.anvil);
+    ASSERT_EQ(toolType(), ToolType::Anvil);
+    EXPECT_TRUE(hammer) << "the match closes no tool while a tutorial runs";
+    TapCell(3, 0);
+    EXPECT_EQ(Stock(ResourceType::Anvil), 1);
+    EXPECT_EQ(Stock(ResourceType::Hammer), 2) << "only the current tool gets the pointer";
+}
+
 TEST_F(ToolTest, AShownBoosterClosesThroughItsFadeAndAnEarlyOneAtOnce) {
     StartMatch();
     Activate(buttons.hammer);
