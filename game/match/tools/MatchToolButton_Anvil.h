@@ -7,7 +7,8 @@ namespace Quorvel {
 
 class MatchToolButton_Anvil : public MatchToolButton_Booster {
 public:
-    MatchToolButton_Anvil() : MatchToolButton_Booster(ResourceType::Anvil, GameMatch::ToolType::Anvil, &Game_Config::AnvilActiveLevel) {}
+    MatchToolButton_Anvil()
+        : MatchToolButton_Booster(ResourceType::Anvil, GameMatch::ToolType::Anvil, &Game_Config::AnvilActiveLevel) {}
 };
 
 }  // namespace Quorvel

@@ -7,7 +7,8 @@ namespace Quorvel {
 
 class MatchToolButton_BoxingGlove : public MatchToolButton_Booster {
 public:
-    MatchToolButton_BoxingGlove() : MatchToolButton_Booster(ResourceType::BoxingGlove, GameMatch::ToolType::BoxingGlove, &Game_Config::BoxingGloveActiveLevel) {}
+    MatchToolButton_BoxingGlove()
+        : MatchToolButton_Booster(ResourceType::BoxingGlove, GameMatch::ToolType::BoxingGlove, &Game_Config::BoxingGloveActiveLevel) {}
 };
 
 }  // namespace Quorvel

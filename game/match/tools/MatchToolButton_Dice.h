@@ -7,7 +7,8 @@ namespace Quorvel {
 
 class MatchToolButton_Dice : public MatchToolButton_Booster {
 public:
-    MatchToolButton_Dice() : MatchToolButton_Booster(ResourceType::Dice, GameMatch::ToolType::Dice, &Game_Config::DiceActiveLevel) {}
+    MatchToolButton_Dice()
+        : MatchToolButton_Booster(ResourceType::Dice, GameMatch::ToolType::Dice, &Game_Config::DiceActiveLevel) {}
 };
 
 }  // namespace Quorvel

@@ -7,7 +7,8 @@ namespace Quorvel {
 
 class MatchToolButton_Hammer : public MatchToolButton_Booster {
 public:
-    MatchToolButton_Hammer() : MatchToolButton_Booster(ResourceType::Hammer, GameMatch::ToolType::Hammer, &Game_Config::HammerActiveLevel) {}
+    MatchToolButton_Hammer()
+        : MatchToolButton_Booster(ResourceType::Hammer, GameMatch::ToolType::Hammer, &Game_Config::HammerActiveLevel) {}
 };
 
 }  // namespace Quorvel

@@ -11,8 +11,19 @@ public:
     GameMatchTool_BlockPicker* picker() const { return dynamic_cast<GameMatchTool_BlockPicker*>(tool()); }
 };
 
+// A static piece that counts the board's played-move notices.
+struct PlayCounter : Item {
+    static inline int plays = 0;
+    void OnPlayerPlayed() override { ++plays; }
+};
+
 TEST_F(BlockPickerTest, APressAndReleaseOnOnePiecePlaysOneMove) {
-    StartMatch();
+    ItemSettings still;
+    still.staticObject = true;
+    StandIn<PlayCounter>(ItemType::IronBox, still);
+    PlayCounter::plays = 0;
+    // The pair level with a fifth column: the counter under a purple.
+    StartMatch(LevelText(5, 2, {2, 4, 2, 3, 3, 5, 5, 4, 80, 6}, R"("goals":[{"type":6,"count":99}])"));
     ASSERT_NE(picker(), nullptr);
     ASSERT_TRUE(match->isStarted());
     const int moves = match->Moves();
@@ -27,6 +38,7 @@ TEST_F(BlockPickerTest, APressAndReleaseOnOnePiecePlaysOneMove) {
     ReleaseCell(0, 0);
 
     EXPECT_EQ(match->Moves(), moves - 1);
+    EXPECT_EQ(PlayCounter::plays, 1) << "the board hears of the move once";
     EXPECT_EQ(Count("removed:2"), 2) << "the pair was blasted";
     EXPECT_EQ(picker()->pressedItem.get(), nullptr);
 }
