@@ -46,6 +46,31 @@ TEST_F(MatchDisplayBuilderTest, TheMovesLabelShowsPlainDigitsOfChangedCounts) {
     EXPECT_EQ(label.text, "0");
 }
 
+TEST_F(MatchDisplayBuilderTest, LeavingTheSceneWhileEverythingAnimatesIsHarmless) {
+    Load(RowLevel(4, "\"goals\":[{\"type\":2,\"count\":4}]"));
+    FrameBoard();
+    Step(300);
+    StarProgressBar& bar = *display.starProgressBar;
+    bar.SetPoints({100, 200, 300});
+    bar.Point(0);
+    bar.Point(250);
+    display.scoreDisplayer->Score(250);
+    display.topBar->Show(false);
+    display.bottomBar->Show(false);
+    ASSERT_TRUE(Tap(0, 0));  // four blues fly towards the panel
+    Step(200);
+    ASSERT_GT(FlyingCopies(), 0);
+
+    display.root->Destroy();
+    Step(2000);
+    EXPECT_FALSE(display.root);
+    EXPECT_FALSE(display.scoreDisplayer);
+    // The board still reaches for its panel and finds nothing to call.
+    grid->AddGoal(ItemType::BlueBlock, 2);
+    EXPECT_EQ(Reached(ItemType::BlueBlock), 4);
+    EXPECT_FALSE(grid->AreGoalsCompleted());
+}
+
 class HudScreenshotTest : public DisplayTest {
 protected:
     HudScreenshotTest() {
