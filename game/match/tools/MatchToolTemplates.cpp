@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "game/match/display/MatchDisplayBuilder.h"
 #include "game/match/tools/GameMatchTool_Anvil.h"
 #include "game/match/tools/GameMatchTool_BlockPicker.h"
 #include "game/match/tools/GameMatchTool_BoxingGlove.h"
@@ -136,8 +137,10 @@ void BuildBoosterTool(GameObject& root, ToolType type) {
     Text(panel, "Title", look.title, 64, {640, 90}, {90, 60});
     Text(panel, "Hint", look.hint, 42, {640, 130}, {90, -50}).bold = false;
 
-    // Its own button where the tool bar stood: a click puts the tool away.
-    GameObject& dock = Child(root, "Dock", MatchToolTemplates::kButtonSize, {0, 190});
+    // Its own button exactly over its place in the tool bar, which fades away around it: a click
+    // puts the tool away.
+    const Vec2 inBar = MatchToolTemplates::ButtonPosition(type);
+    GameObject& dock = Child(root, "Dock", MatchToolTemplates::kButtonSize, {inBar.x, MatchDisplay::kBottomBarHeight / 2});
     RectOf(dock).setAnchors({0.5f, 0}, {0.5f, 0});
     MatchToolButton& button = MatchToolTemplates::BuildButton(dock, type, {0, 0});
     RectOf(button.gameObject()).SetInsets(0, 0, 0, 0);
@@ -194,14 +197,17 @@ MatchToolButton& MatchToolTemplates::BuildButton(GameObject& parent, ToolType ty
     return button;
 }
 
+Vec2 MatchToolTemplates::ButtonPosition(ToolType type) {
+    const float slot = static_cast<float>(static_cast<int>(type) - static_cast<int>(ToolType::Hammer));
+    return {(slot - 1.5f) * (kButtonSize.x + kButtonGap), 0};
+}
+
 MatchToolTemplates::ToolButtons MatchToolTemplates::BuildButtonBar(GameObject& bar) {
-    const float step = kButtonSize.x + kButtonGap;
-    auto at = [step](int i) { return Vec2{(static_cast<float>(i) - 1.5f) * step, 0}; };
     ToolButtons b;
-    b.hammer = &BuildButton(bar, ToolType::Hammer, at(0));
-    b.boxingGlove = &BuildButton(bar, ToolType::BoxingGlove, at(1));
-    b.anvil = &BuildButton(bar, ToolType::Anvil, at(2));
-    b.dice = &BuildButton(bar, ToolType::Dice, at(3));
+    b.hammer = &BuildButton(bar, ToolType::Hammer, ButtonPosition(ToolType::Hammer));
+    b.boxingGlove = &BuildButton(bar, ToolType::BoxingGlove, ButtonPosition(ToolType::BoxingGlove));
+    b.anvil = &BuildButton(bar, ToolType::Anvil, ButtonPosition(ToolType::Anvil));
+    b.dice = &BuildButton(bar, ToolType::Dice, ButtonPosition(ToolType::Dice));
     return b;
 }
 

@@ -39,6 +39,8 @@ public:
     static void Register(engine::TemplateRegistry& templates);
     // The four booster buttons in a centred row on `bar` (a UI object), hammer first.
     static ToolButtons BuildButtonBar(engine::GameObject& bar);
+    // Where a booster's button stands in the bar: from the row's centre, hammer leftmost.
+    static engine::Vec2 ButtonPosition(GameMatch::ToolType type);
     // One booster button of the given tool type (2 to 5) at `position` in `parent`.
     static MatchToolButton& BuildButton(engine::GameObject& parent, GameMatch::ToolType type, engine::Vec2 position);
     // The scene's tool list: the block picker first (the default tool), then the four boosters

@@ -103,8 +103,9 @@ public:
         bar = &engine::CreateUiObject(canvasRoot, "BottomBar");
         auto* barRect = bar->GetComponent<engine::RectTransform>();
         barRect->setAnchors({0.5f, 0}, {0.5f, 0});
-        barRect->setSizeDelta({1080, 240});
-        barRect->setAnchoredPosition({0, 150});
+        // Where the match's bottom bar holds its tool row.
+        barRect->setSizeDelta({1020, 220});
+        barRect->setAnchoredPosition({0, 125});
     }
     ~ToolTest() override {
         world.reset();
