@@ -14,6 +14,7 @@
 #include "game/match/display/GoalArt.h"
 #include "game/match/display/GoalItem.h"
 #include "game/match/display/GoalReachEffect.h"
+#include "game/match/display/GoalRowFitter.h"
 
 namespace Quorvel {
 
@@ -240,6 +241,7 @@ MatchDisplay MatchDisplay::Build(engine::Scene& scene, ItemGrid* grid) {
     auto& row = icons.AddComponent<engine::HorizontalLayoutGroup>();
     row.childAlignment = engine::ChildAlignment::MiddleCenter;
     row.spacing = 22;
+    icons.AddComponent<GoalRowFitter>();
     auto& container = goals.AddComponent<GoalItemContainer>();
     container.itemContainer = &icons;
     container.goalItemPrefab = kGoalItem;

@@ -46,6 +46,25 @@ TEST_F(MatchDisplayBuilderTest, TheMovesLabelShowsPlainDigitsOfChangedCounts) {
     EXPECT_EQ(label.text, "0");
 }
 
+TEST_F(MatchDisplayBuilderTest, AGoalRowTooLongForThePanelShrinksToFit) {
+    engine::GameObject& row = *goals->itemContainer;
+    auto bounds = [](engine::GameObject& go) { return go.GetComponent<engine::RectTransform>()->ScreenBounds(); };
+    const ItemType types[] = {ItemType::BlueBlock, ItemType::RedBlock,      ItemType::Bubble,
+                              ItemType::Honey,     ItemType::Pickable_Egg, ItemType::IronBox};
+    for (size_t n = 1; n <= std::size(types); ++n) {
+        goals->AddGoal(types[n - 1], 5);
+        Frame();
+        const engine::Rect panelRect = bounds(*row.parent());
+        for (size_t i = 0; i < n; ++i) {
+            const engine::Rect r = bounds(Icon(types[i])->gameObject());
+            EXPECT_GE(r.x, panelRect.x - 0.5f) << n << " goals, icon " << i;
+            EXPECT_LE(r.x + r.width, panelRect.x + panelRect.width + 0.5f) << n << " goals, icon " << i;
+        }
+        if (n <= 4) EXPECT_FLOAT_EQ(row.transform().localScale().x, 1.0f) << "four fit at full size";
+    }
+    EXPECT_LT(row.transform().localScale().x, 1.0f);
+}
+
 TEST_F(MatchDisplayBuilderTest, LeavingTheSceneWhileEverythingAnimatesIsHarmless) {
     Load(RowLevel(4, "\"goals\":[{\"type\":2,\"count\":4}]"));
     FrameBoard();
