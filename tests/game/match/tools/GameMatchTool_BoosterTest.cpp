@@ -1,6 +1,7 @@
 #include "game/match/tools/GameMatchTool_Booster.h"
 
 #include "ToolTestSupport.h"
+#include "engine/ui/CanvasGroup.h"
 #include "game/match/tools/GameMatchTool_Anvil.h"
 #include "game/match/tools/GameMatchTool_BoxingGlove.h"
 #include "game/match/tools/GameMatchTool_Dice.h"
@@ -219,9 +220,14 @@ TEST_F(ToolTest, AShownBoosterClosesThroughItsFadeAndAnEarlyOneAtOnce) {
     engine::Ref<GameMatchTool> shown(tool());
     Step(MatchToolTemplates::kShowSeconds * 1000 + 50);
     ASSERT_TRUE(shown->isShown);
+    auto* panel = shown->gameObject().GetComponent<engine::CanvasGroup>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_NEAR(panel->alpha, 1, 1e-4) << "the panel has faded in";
     Click(buttons.hammer);
     EXPECT_EQ(toolType(), ToolType::BlockPicker);
     EXPECT_TRUE(shown) << "the close fade plays first";
+    Step(MatchToolTemplates::kShowSeconds * 500);
+    EXPECT_LT(panel->alpha, 0.9f);
     Step(MatchToolTemplates::kShowSeconds * 1000 + 50);
     EXPECT_FALSE(shown);
 }
