@@ -84,6 +84,16 @@ void BuildMatchScene(engine::Scene& scene) {
     auto& match = matchObject.AddComponent<GameMatch>();
     match.itemGrid = &grid;
     match.camera = camera;
+    // The boosters' animations start from the camera's view: the hammer above the board's top
+    // right, the glove from beyond the left edge of the widest view a board can ask for.
+    if (cameraObject) {
+        engine::GameObject& hammerStart = cameraObject->CreateChild("HammerAnimationStart");
+        hammerStart.transform().setLocalPosition({3, 6, 0});
+        match.hammerAnimationStartTransform = &hammerStart;
+        engine::GameObject& leftAnchor = cameraObject->CreateChild("LeftAnchor");
+        leftAnchor.transform().setLocalPosition({-12, 0, 0});
+        match.leftAnchorTransform = &leftAnchor;
+    }
     // The board stands midway between the top bar and the taller-or-shorter bottom bar.
     match.boardViewShift = (MatchDisplay::kTopBarHeight - MatchDisplay::kBottomBarHeight) / engine::Canvas::kReferenceHeight;
     match.moveDisplayer = display.moveDisplayer;
