@@ -122,6 +122,41 @@ TEST_F(GoalItemContainerTest, ACopyStartsOnThePieceTheSizeOfItAndEndsOnTheIcon) 
     EXPECT_EQ(Shown(*Icon(ItemType::BlueBlock)), "2");
 }
 
+TEST_F(GoalItemContainerTest, AGroundPieceCopyDipsLessSwellsAndLeavesFromTheBigBearsSprite) {
+    LoadBlueRow(3, 3);
+    goals->AddGoal(ItemType::PickableOnGround_BigBear, 2);
+    Frame();
+    // A big bear whose sprite stands off its object's origin, as a two-cell piece's does.
+    engine::GameObject& bearObject = world->CreateObject("BigBear");
+    Item& bear = bearObject.AddComponent<Item>();
+    bear.itemType = ItemType::PickableOnGround_BigBear;
+    bear.width = 2;
+    bearObject.transform().setPosition({1, 0, 0});
+    engine::GameObject& sprite = bearObject.CreateChild("Sprite");
+    sprite.AddComponent<engine::SpriteRenderer>(engine::SpriteAtlas::Get("box"));
+    sprite.transform().setLocalPosition({0.5f, 0.5f, 0});
+
+    goals->AddReachedGoal(ItemType::PickableOnGround_BigBear, bear);
+    ASSERT_EQ(FlyingCopies(), 1);
+    engine::GameObject* row = goals->itemContainer.get();
+    GoalItem* copy = nullptr;
+    for (size_t i = 0; i < row->parent()->childCount(); ++i)
+        if (auto* g = row->parent()->child(i)->GetComponent<GoalItem>()) copy = g;
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NEAR(copy->transform().position().x, 1.5f, 1e-3);
+    EXPECT_NEAR(copy->transform().position().y, 0.5f, 1e-3);
+    const float cells = copy->CircleImage->rectTransform().rect().width * copy->transform().lossyScale().x;
+    EXPECT_NEAR(cells, 2.0f, 0.04f) << "two cells wide, as the bear";
+
+    // A third of the way: one unit down (not two) and swollen to 2.5 icons.
+    Step(1000.0 / 3);
+    EXPECT_NEAR(copy->transform().position().y, -0.5f, 0.05f);
+    EXPECT_NEAR(copy->transform().localScale().x, 2.5f, 0.05f);
+    Step(700);
+    EXPECT_EQ(FlyingCopies(), 0);
+    EXPECT_EQ(Shown(*Icon(ItemType::PickableOnGround_BigBear)), "1");
+}
+
 TEST_F(GoalItemContainerTest, PiecesOfNoGoalOrOfAMetGoalChangeNothing) {
     LoadBlueRow(3, 1);
     GoalItem& blue = *Icon(ItemType::BlueBlock);
