@@ -439,7 +439,10 @@ void GameMatch::RefreshBGColor() {
                                                     },
                                                     target, bgTweenDuration)
                        .SetTarget(engine::Ref<engine::Object>(image))
-                       .OnComplete([this] { bgImageTween = {}; });
+                       // The tween belongs to the backdrop, which may outlive this controller.
+                       .OnComplete([self = engine::Ref<GameMatch>(this)] {
+                           if (GameMatch* m = self.get()) m->bgImageTween = {};
+                       });
 }
 
 void GameMatch::OnResourceValueChanged(ResourceType type, int32_t value) {
