@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/TweenManager.h"
+#include "game/board/BoardRandom.h"
 #include "game/board/CellInfo.h"
 #include "game/board/Item.h"
 #include "game/board/ItemGrid.h"
@@ -44,9 +45,13 @@ protected:
         HomeControllerHooks::RefershArena = nullptr;
         engine::Input::Reset();
         engine::Screen::Reset();
+        // The same boards every run, as a replayed script meets them.
+        BoardRandom::SetClockSeedSource([] { return 7u; });
+        BoardRandom::Seed(7);
         RegisterGameScenes(*world);
     }
     ~GameScenesTest() override {
+        BoardRandom::SetClockSeedSource(nullptr);
         engine::Input::Reset();
         StartupGate::SetAccessor(nullptr);
     }
