@@ -17,6 +17,8 @@
 #include "game/board/ItemRendererOrderManager.h"
 #include "game/board/pieces/Item_SimpleBlock.h"
 #include "game/match/MatchHooks.h"
+#include "game/match/dialogs/BuyHelpWindow.h"
+#include "game/match/dialogs/MatchVictoryWindow.h"
 #include "game/match/display/MatchBar.h"
 #include "game/match/display/MoveDisplayer.h"
 #include "game/match/display/ScoreDisplayer.h"
@@ -381,7 +383,7 @@ void GameMatch::ActiveTool(ToolType type) {
     if (IsBoosterTool(type)) {
         const ResourceManager* wallet = ResourceManager::Instance();
         if (!wallet || wallet->GetResourceValue(ResourceOf(type)) < 1) {
-            OpenWindow("BuyHelpWindow");
+            BuyHelpWindow::Open(ResourceOf(type));
             return;
         }
     }
@@ -582,7 +584,14 @@ void GameMatch::ShowMatchResultWindow() {
     if (MatchHooks::BombCreated) MatchHooks::BombCreated(lastMatchResult.bombCreatedCount);
     if (MatchHooks::DiscoBallCreated) MatchHooks::DiscoBallCreated(lastMatchResult.discoBallCreatedCount);
     if (MatchHooks::StarCollected) MatchHooks::StarCollected(lastMatchResult.starCount);
-    OpenWindow("MatchVictoryWindow");
+    engine::GameObject* dialog = OpenWindow("MatchVictoryWindow");
+    if (auto* body = dialog ? dialog->GetComponentInChildren<MatchVictoryWindow>() : nullptr) {
+        ItemGrid* grid = itemGrid.get();
+        std::vector<ItemType> goals;
+        if (grid)
+            for (const ItemGrid::Goal& goal : grid->goals) goals.push_back(goal.itemType);
+        body->Show(grid, CurrentLevel(), lastMatchResult.starCount, goals, lastMatchResult.point);
+    }
 }
 
 }  // namespace Quorvel

@@ -5,7 +5,7 @@
 #include "game/scenes/MatchLoaderScene.h"
 #include "game/scenes/MatchScene.h"
 #include "game/scenes/SplashScreenScene.h"
-#include "game/match/MatchStandInWindows.h"
+#include "game/match/dialogs/MatchDialogTemplates.h"
 #include "game/match/display/MatchDisplayBuilder.h"
 #include "game/match/tools/MatchToolTemplates.h"
 #include "game/shell/ShellTemplates.h"
@@ -24,7 +24,7 @@ void RegisterGameScenes(engine::World& world) {
     // The match's tools, its display's goal icons and effects, and its dialogs.
     MatchToolTemplates::Register(world.templates());
     MatchDisplay::RegisterTemplates(world.templates());
-    MatchStandInWindow::Register(world.templates());
+    MatchDialogTemplates::Register(world.templates());
 }
 
 const char* FirstSceneName() { return "Loader"; }

@@ -15,7 +15,7 @@
 #include "game/board/ItemGrid.h"
 #include "game/match/GameMatch.h"
 #include "game/match/MatchBackdrop.h"
-#include "game/match/MatchStandInWindows.h"
+#include "game/match/dialogs/MatchDialogTemplates.h"
 #include "game/match/display/MatchDisplayBuilder.h"
 #include "game/match/tools/MatchToolTemplates.h"
 #include "game/scenes/SceneUi.h"
@@ -54,7 +54,7 @@ std::vector<std::string> ReadShippedLevels() {
 void BuildMatchScene(engine::Scene& scene) {
     if (!ResourceManager::Instance()) scene.CreateObject("Resource Manager").AddComponent<ResourceManager>();
 
-    GameSceneLoader& loader = SceneUi::BuildPlayScene(scene, "MatchScene", MatchStandInWindow::Registry());
+    GameSceneLoader& loader = SceneUi::BuildPlayScene(scene, "MatchScene", MatchDialogTemplates::MatchRegistry());
     engine::GameObject* cameraObject = FindRoot(scene, "Main Camera");
     engine::Camera* camera = cameraObject ? cameraObject->GetComponent<engine::Camera>() : nullptr;
 

@@ -3,7 +3,8 @@
 //
 //   stored_wallet DATA_DIR Heart=4 CurrentLevel=1 ...
 //
-// Prints the record and exits 0 when every named amount matches, 1 otherwise (2 on bad use).
+// Prints the record and exits 0 when every named amount matches, 1 otherwise (2 on bad use). An
+// amount the record does not hold counts as 0, as the wallet reads it.
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -55,7 +56,8 @@ int main(int argc, char** argv) {
             return 2;
         }
         const std::string name = arg.substr(0, eq);
-        const auto amount = engine::codec::ReadInt32(*record, name);
+        // An amount the record lacks reads as 0, as the wallet reads it (no stars won yet, say).
+        const auto amount = record->contains(name) ? engine::codec::ReadInt32(*record, name) : std::optional<int32_t>(0);
         if (amount != expected) {
             std::cerr << name << ": expected " << expected << ", stored "
                       << (amount ? std::to_string(*amount) : std::string("nothing")) << "\n";

@@ -18,6 +18,7 @@
 #include "game/shell/GameButton.h"
 #include "game/shell/ShellTemplates.h"
 #include "game/shell/TitledWindow.h"
+#include "game/shell/Window.h"
 
 namespace Quorvel {
 
@@ -207,7 +208,12 @@ void BuildMatchTryAgainWindow(GameObject& root) {
     Text(area, "Desc", "Level failed. Try again?", 50, {860, 80}, {0, 350});
     Text(area, "BoostersCaption", "Choose your boosters", 42, {860, 64}, {0, 260}, false, kSubText);
     BoosterTiles(body, area, 80);
-    ActionButton(body, area, "StartButton", {0, -380}, {560, 180}, "button_green", "Play",
+    // Home is the frame's close: it leads home like the close button.
+    ActionButton(body, area, "HomeButton", {-210, -380}, {380, 170}, "button_blue", "Home",
+                 [](MatchTryAgainWindow& b) {
+                     if (Window* shell = b.window.get()) shell->Close();
+                 });
+    ActionButton(body, area, "StartButton", {210, -380}, {380, 170}, "button_green", "Play",
                  [](MatchTryAgainWindow& b) { b.OnStartClicked(); });
 }
 
@@ -320,7 +326,7 @@ void BuildMatchVictoryWindow(GameObject& root) {
     body.goalItemPrefab = MatchDisplay::kGoalItem;
     Text(area, "PointCaption", "Score", 44, {600, 60}, {0, -235}, false, kSubText);
     body.PointText = &Text(area, "Point", "0", 80, {600, 100}, {0, -310}, true);
-    ActionButton(body, area, "ContinueButton", {0, -470}, {520, 170}, "button_green", "Continue",
+    ActionButton(body, area, "HomeButton", {0, -470}, {520, 170}, "button_green", "Continue",
                  [](MatchVictoryWindow& b) { b.CloseWindow(); });
 }
 

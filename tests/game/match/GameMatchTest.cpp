@@ -277,13 +277,13 @@ TEST_F(GameMatchTest, TheLastMoveWaitsForTheBoardAndItsBusyPiecesBeforeOfferingM
     EXPECT_EQ(match->Moves(), 0);
     EXPECT_TRUE(lockScreen->activeSelf()) << "the screen locks at once";
     Step(1000);
-    EXPECT_EQ(Opened(MatchStandInWindow::kOutOfMoves), 0) << "the board is still locked";
+    EXPECT_EQ(Opened(MatchDialogTemplates::kOutOfMovesWindow), 0) << "the board is still locked";
     locked->Unlock(nullptr);
     Step(3000);
-    EXPECT_EQ(Opened(MatchStandInWindow::kOutOfMoves), 0) << "a piece still has work to finish";
+    EXPECT_EQ(Opened(MatchDialogTemplates::kOutOfMovesWindow), 0) << "a piece still has work to finish";
     busy->busy = false;
     Step(250);
-    EXPECT_EQ(Opened(MatchStandInWindow::kOutOfMoves), 1);
+    EXPECT_EQ(Opened(MatchDialogTemplates::kOutOfMovesWindow), 1);
     EXPECT_FALSE(lockScreen->activeSelf());
     EXPECT_EQ(Played("level_failed"), 1);
     EXPECT_FALSE(MusicIsPlaying());
@@ -296,9 +296,9 @@ TEST_F(GameMatchTest, BusyPiecesHoldTheOfferForTenSecondsAtMost) {
     match->Moves(1);
     match->DecreaseMoves();
     Step(9900);
-    EXPECT_EQ(Opened(MatchStandInWindow::kOutOfMoves), 0);
+    EXPECT_EQ(Opened(MatchDialogTemplates::kOutOfMovesWindow), 0);
     Step(600);
-    EXPECT_EQ(Opened(MatchStandInWindow::kOutOfMoves), 1);
+    EXPECT_EQ(Opened(MatchDialogTemplates::kOutOfMovesWindow), 1);
 }
 
 TEST_F(GameMatchTest, TheMoveThatReachesTheGoalsOffersNoMoves) {
@@ -308,8 +308,8 @@ TEST_F(GameMatchTest, TheMoveThatReachesTheGoalsOffersNoMoves) {
     EXPECT_EQ(match->Moves(), 0);
     Step(5000);
     EXPECT_TRUE(match->isEnded());
-    EXPECT_EQ(Opened(MatchStandInWindow::kOutOfMoves), 0);
-    EXPECT_EQ(Opened(MatchStandInWindow::kVictory), 1);
+    EXPECT_EQ(Opened(MatchDialogTemplates::kOutOfMovesWindow), 0);
+    EXPECT_EQ(Opened(MatchDialogTemplates::kMatchVictoryWindow), 1);
 }
 
 TEST_F(GameMatchTest, ALevelLostDuringTheLastMovesWaitOffersNoMoves) {
@@ -320,10 +320,10 @@ TEST_F(GameMatchTest, ALevelLostDuringTheLastMovesWaitOffersNoMoves) {
     match->DecreaseMoves();
     Step(300);
     match->QuitMatch();  // the player quit while the board was busy
-    EXPECT_EQ(Opened(MatchStandInWindow::kTryAgain), 1);
+    EXPECT_EQ(Opened(MatchDialogTemplates::kMatchTryAgainWindow), 1);
     locked->Unlock(nullptr);
     Step(1000);
-    EXPECT_EQ(Opened(MatchStandInWindow::kOutOfMoves), 0) << "no moves are sold for a finished level";
+    EXPECT_EQ(Opened(MatchDialogTemplates::kOutOfMovesWindow), 0) << "no moves are sold for a finished level";
     EXPECT_EQ(Played("level_failed"), 1) << "only the quit played it";
     EXPECT_FALSE(lockScreen->activeSelf());
 }
@@ -339,7 +339,7 @@ TEST_F(GameMatchTest, AControllerGoneDuringTheLastMovesWaitDoesNothingMore) {
     Frame();
     locked->Unlock(nullptr);
     Step(1000);
-    EXPECT_EQ(Opened(MatchStandInWindow::kOutOfMoves), 0);
+    EXPECT_EQ(Opened(MatchDialogTemplates::kOutOfMovesWindow), 0);
     EXPECT_EQ(Played("level_failed"), 0);
     EXPECT_EQ(GameMatch::Instance(), nullptr);
     EXPECT_FALSE(BoardHooks::IsMatchStarted && BoardHooks::IsMatchStarted()) << "the board reads no match";
@@ -452,13 +452,13 @@ TEST_F(GameMatchTest, TheBackKeyAsksToQuitOrClosesTheTopDialog) {
     Start();
     engine::Input::QueueBack();
     Frame();
-    EXPECT_EQ(Opened(MatchStandInWindow::kQuitQuestion), 1);
+    EXPECT_EQ(Opened(MatchDialogTemplates::kQuitMatchQuestionWindow), 1);
     Step(300);
     engine::Input::QueueBack();
     Frame();
     Step(500);
     EXPECT_FALSE(windows->isAnyWindowShown()) << "the second press closed the question";
-    EXPECT_EQ(Opened(MatchStandInWindow::kQuitQuestion), 1);
+    EXPECT_EQ(Opened(MatchDialogTemplates::kQuitMatchQuestionWindow), 1);
 }
 
 TEST_F(GameMatchTest, TheBackKeyDoesNothingDuringATutorialOrAfterTheEnd) {
@@ -490,9 +490,9 @@ TEST_F(GameMatchTest, ReachingTheGoalsEndsTheLevelOnceAndOpensTheResult) {
     EXPECT_TRUE(lockScreen->activeSelf());
     grid->onGoalItemCollected.Raise(ItemType::BlueBlock);  // a late goal event
     Step(1000);
-    EXPECT_EQ(Opened(MatchStandInWindow::kVictory), 0) << "the winning move lands first";
+    EXPECT_EQ(Opened(MatchDialogTemplates::kMatchVictoryWindow), 0) << "the winning move lands first";
     Step(2000);
-    EXPECT_EQ(Opened(MatchStandInWindow::kVictory), 1);
+    EXPECT_EQ(Opened(MatchDialogTemplates::kMatchVictoryWindow), 1);
     EXPECT_FALSE(lockScreen->activeSelf());
     EXPECT_EQ(GameMatch::lastMatchResult.point, 20);
     EXPECT_EQ(Played("level_complete"), 1);
@@ -500,7 +500,7 @@ TEST_F(GameMatchTest, ReachingTheGoalsEndsTheLevelOnceAndOpensTheResult) {
     // The board keeps checking for moves behind the result: no second end opens.
     grid->onNoPossibleMove.Raise();
     Step(500);
-    EXPECT_EQ(Opened(MatchStandInWindow::kTryAgain), 0);
+    EXPECT_EQ(Opened(MatchDialogTemplates::kMatchTryAgainWindow), 0);
     EXPECT_EQ(Played("level_failed"), 0);
 }
 
@@ -516,7 +516,7 @@ TEST_F(GameMatchTest, NoPossibleMoveLosesTheLevelOnce) {
     grid->onNoPossibleMove.Raise();
     match->QuitMatch();
     Step(500);
-    EXPECT_EQ(Opened(MatchStandInWindow::kTryAgain), 1);
+    EXPECT_EQ(Opened(MatchDialogTemplates::kMatchTryAgainWindow), 1);
     EXPECT_EQ(Played("level_failed"), 1);
     MatchHooks::MissleCreated = nullptr;
 }
@@ -528,7 +528,7 @@ TEST_F(GameMatchTest, AQuitDuringTheBoosterLandingStartsNoTutorialAndNoMusic) {
     Start(LevelText(4, 2, {2, 4, 2, 3, 3, 5, 5, 4}, R"("goals":[{"type":6,"count":99}],"tutorial":{"steps":[]})"));
     engine::Input::QueueBack();
     Frame();
-    ASSERT_EQ(Opened(MatchStandInWindow::kQuitQuestion), 1);
+    ASSERT_EQ(Opened(MatchDialogTemplates::kQuitMatchQuestionWindow), 1);
     Step(300);
     match->QuitMatch();
     Step(3000);

@@ -1,7 +1,7 @@
 #pragma once
 // The match controller's test world: the tools' world plus what the controller talks to, the
-// scene's dialogs (the stand-ins and a plain "BuyHelpWindow"), the bars, the star bar, the
-// backdrop, the lock screen, recorded sounds and a fixed wall clock.
+// scene's dialogs, the bars, the star bar, the backdrop, the lock screen, recorded sounds and a
+// fixed wall clock.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +11,8 @@
 #include "engine/time/Clock.h"
 #include "game/board/BoardHooks.h"
 #include "game/match/GameMatch.h"
-#include "game/match/MatchStandInWindows.h"
+#include "game/match/dialogs/MatchDialogTemplates.h"
+#include "game/match/display/MatchDisplayBuilder.h"
 #include "game/match/display/MatchBar.h"
 #include "game/match/display/StarProgressBar.h"
 #include "game/shell/Game_Config.h"
@@ -37,14 +38,10 @@ public:
     GameMatchTest() {
         engine::WallClock::SetFixed(kNow);
         ShellTemplates::Register(world->templates());
-        MatchStandInWindow::Register(world->templates());
-        world->templates().Register("BuyHelpWindow", [](engine::GameObject& root) {
-            auto& shell = root.AddComponent<TitledWindow>();
-            ShellTemplates::BuildShell(root, shell, {600, 400}, "Buy");
-        });
-        auto registry = MatchStandInWindow::Registry();
-        registry.push_back({"BuyHelpWindow", "BuyHelpWindow"});
-        windows = &ShellTemplates::BuildDialogLayer(world->CreateObject("WindowManager"), registry, 100);
+        MatchDialogTemplates::Register(world->templates());
+        MatchDisplay::RegisterTemplates(world->templates());
+        windows = &ShellTemplates::BuildDialogLayer(world->CreateObject("WindowManager"),
+                                                    MatchDialogTemplates::MatchRegistry(), 100);
         windows->onWindowOpened.Connect(windows, [this](Window* w) { opened.push_back(w->windowName); });
 
         engine::GameObject& bars = world->CreateObject("Bars");

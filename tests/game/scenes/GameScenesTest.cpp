@@ -116,8 +116,11 @@ protected:
         StartGame();
         ASSERT_TRUE(StepUntil([&] { return SettledIn("Main"); }));
     }
+    // Play offers the level in the start dialog; its Start enters the match.
     void PlayToMatch() {
         Tap("Play");
+        ASSERT_TRUE(StepUntil([&] { return DialogReady("StartMatchWindow"); }));
+        Tap("StartButton");
         ASSERT_TRUE(StepUntil([&] { return SettledIn("MatchScene"); }));
     }
     // The dialog is open and past its pop-in, so a tap reaches its buttons.
@@ -278,15 +281,18 @@ TEST_F(GameScenesTest, WinningGoesHomeThroughTheVictory) {
     EXPECT_GT(GameMatch::lastMatchResult.point, 0);
     EXPECT_FALSE(DialogReady("MatchTryAgainWindow"));
 
+    const int stars = std::max(0, GameMatch::lastMatchResult.starCount);
     Tap("HomeButton");
     ASSERT_TRUE(StepUntil([&] { return SettledIn("Main"); }));
     ExpectSettledIn("Main");
-    // The stand-in result gives nothing back yet: the heart stays spent, the level stays.
-    EXPECT_EQ(ResourceManager::Instance()->GetResourceValue(ResourceType::Heart), 4);
-    EXPECT_EQ(StoredAmount(ResourceType::CurrentLevel), 1);
+    // The victory gave the heart back, the stars won and the next level, and they are saved.
+    EXPECT_EQ(ResourceManager::Instance()->GetResourceValue(ResourceType::Heart), 5);
+    EXPECT_EQ(StoredAmount(ResourceType::Heart), 5);
+    EXPECT_EQ(StoredAmount(ResourceType::CurrentLevel), 2);
+    EXPECT_EQ(std::max(0, StoredAmount(ResourceType::Star)), stars) << "a wallet without stars stores none";
 }
 
-TEST_F(GameScenesTest, ADoubleTapOnPlaySwitchesOnce) {
+TEST_F(GameScenesTest, DoubleTapsOnPlayAndStartSwitchOnce) {
     BootToHome();
     int matchLoads = 0;
     engine::Connection counting = world->scenes().sceneLoaded.Connect([&](engine::Scene* s) {
@@ -294,6 +300,10 @@ TEST_F(GameScenesTest, ADoubleTapOnPlaySwitchesOnce) {
     });
     Tap("Play");
     Tap("Play");
+    ASSERT_TRUE(StepUntil([&] { return DialogReady("StartMatchWindow"); }));
+    EXPECT_EQ(WindowManager::Instance()->GetWindows("StartMatchWindow").size(), 1u) << "the dialog covers Play";
+    Tap("StartButton");
+    Tap("StartButton");
     ASSERT_TRUE(StepUntil([&] { return SettledIn("MatchScene"); }));
     EXPECT_EQ(matchLoads, 1);
     ExpectSettledIn("MatchScene");
