@@ -123,12 +123,17 @@ void BuyHelpWindow::Buy() {
 }
 
 void BuyHelpWindow::CloseWindow() {
-    if (Window* shell = window.get()) shell->Close();
+    Window* shell = window.get();
+    closePending_ = shell && !shell->TryClose();
+}
+
+void BuyHelpWindow::Update() {
+    if (closePending_) CloseWindow();
 }
 
 bool BuyHelpWindow::Acting() const {
     const Window* shell = window.get();
-    return !shell || !shell->isClosing();
+    return !closePending_ && (!shell || !shell->isClosing());
 }
 
 }  // namespace Quorvel

@@ -50,11 +50,18 @@ public:
     // Shows the offer for a type of the table; closes the dialog for any other.
     void Show(ResourceType type);
     void Buy();
+    // Closes the dialog; asked in the frame it opened (which the shell refuses, so that the tap
+    // that opened it cannot close it), it closes at the next frame that allows it and sells
+    // nothing meanwhile.
     void CloseWindow();
+
+    void Update() override;
 
 private:
     engine::GameObject* Picture(ResourceType type) const;
     bool Acting() const;
+
+    bool closePending_ = false;
 };
 
 }  // namespace Quorvel
