@@ -72,6 +72,15 @@ public:
         return loader;
     }
     int Amount(ResourceType type) const { return wallet->GetResourceValue(type); }
+    // Steps until the dialog of that name has opened (the end of a won level takes a while).
+    bool StepUntilOpened(const std::string& name, double maxMs = 30000) {
+        const double until = Now() + maxMs / 1000.0;
+        while (Now() < until) {
+            if (Opened(name) > 0) return true;
+            Frame();
+        }
+        return false;
+    }
 
     std::optional<MembershipPassDiscounts> pass;
     int gotoMatchCalls = 0;
