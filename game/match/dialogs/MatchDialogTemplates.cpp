@@ -259,7 +259,7 @@ void BuildOutOfMovesWindow(GameObject& root) {
         GameObject& pack = Box(area, "Pack" + std::to_string(k + 1), {860, 420}, {0, 120});
         Picture(pack, "Plate", "white", {820, 400}, {0, 0}, kSlot).preserveAspect = false;
         const int count = std::min(k, 3);
-        const float movesX = count == 0 ? 0.f : -150.f - 40.f * count;
+        const float movesX = -75.f * count;  // the row stays centred as pieces join it
         Picture(pack, "MovesPlate", "circle", {230, 230}, {movesX, 20}, Color::RGBA8(40, 52, 110));
         Text(pack, "Moves", "+" + std::to_string(OutOfMovesWindow::kMovesPerPurchase), 100, {230, 130}, {movesX, 30}, true);
         Text(pack, "MovesCaption", "moves", 40, {230, 60}, {movesX, -70}, false, kSubText);
@@ -333,10 +333,10 @@ void BuildMatchVictoryWindow(GameObject& root) {
 // ---------------------------------------------------------------- crowns
 
 void BuildCrownWindow(GameObject& root) {
-    const Vec2 size{900, 760};
+    const Vec2 size{900, 840};
     auto& body = Dialog<CrownWindow>(root, size, "Crowns");
     GameObject& area = body.gameObject();
-    Text(area, "Desc", "Win levels in a row to keep your crowns.", 44, {800, 130}, {0, 170}, false, kSubText);
+    Text(area, "Desc", "Win levels in a row to keep your crowns.", 44, {800, 130}, {0, 200}, false, kSubText);
     for (int i = 0; i < 3; ++i) {
         const float x = (i - 1) * 260.f;
         Picture(area, "Crown" + std::to_string(i + 1), "crown", {200, 200}, {x, -60}, kGold);
@@ -345,7 +345,7 @@ void BuildCrownWindow(GameObject& root) {
         body.selections[i] = &marker.gameObject();
         Text(area, "Count" + std::to_string(i + 1), std::to_string(i + 1), 50, {100, 70}, {x, -200}, true);
     }
-    ActionButton(body, area, "OkButton", {0, -290}, {360, 140}, "button_green", "OK",
+    ActionButton(body, area, "OkButton", {0, -320}, {360, 140}, "button_green", "OK",
                  [](CrownWindow& b) { b.CloseWindow(); });
 }
 
