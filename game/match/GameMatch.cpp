@@ -18,11 +18,11 @@
 #include "game/board/pieces/Item_SimpleBlock.h"
 #include "game/match/MatchHooks.h"
 #include "game/match/dialogs/BuyHelpWindow.h"
-#include "game/match/dialogs/MatchVictoryWindow.h"
 #include "game/match/display/MatchBar.h"
 #include "game/match/display/MoveDisplayer.h"
 #include "game/match/display/ScoreDisplayer.h"
 #include "game/match/display/StarProgressBar.h"
+#include "game/match/effects/Firefly.h"
 #include "game/match/tools/GameMatchTool.h"
 #include "game/match/tools/MatchToolButton.h"
 #include "game/shell/Game_Config.h"
@@ -458,7 +458,10 @@ void GameMatch::OnResourceValueChanged(ResourceType type, int32_t value) {
 
 // ---------------------------------------------------------------- moves
 
-void GameMatch::IncreaseMovesCount(int count) { Moves(Moves() + count); }
+void GameMatch::IncreaseMovesCount(int count) {
+    Moves(Moves() + count);
+    if (Firefly* mascot = firefly.get()) mascot->MakeHimHappy();
+}
 
 engine::Task<void> GameMatch::DecreaseMoves() {
     Moves(std::max(0, Moves() - 1));
@@ -467,6 +470,7 @@ engine::Task<void> GameMatch::DecreaseMoves() {
         return grid && !grid->AreGoalsCompleted();
     };
     if (Moves() <= 0 && goalsOpen()) {
+        if (Firefly* mascot = firefly.get()) mascot->MakeHimSad();
         ShowLockScreen(true);
         // The task is bound to the controller: once it is gone the task ends at its next wait.
         while (itemGrid && !itemGrid->IsBoardUnlocked()) co_await engine::Delay(100);
@@ -491,6 +495,7 @@ engine::Task<void> GameMatch::DecreaseMoves() {
         PlaySound("level_failed");
     } else if (Moves() == 5 && goalsOpen()) {
         PlaySound("sound_move_equal_5");
+        if (Firefly* mascot = firefly.get()) mascot->MakeHimScared();
     }
 }
 
@@ -528,70 +533,6 @@ void GameMatch::QuitMatch() {
     OpenWindow("MatchTryAgainWindow");
     StopMusic();
     PlaySound("level_failed");
-}
-
-// ---------------------------------------------------------------- end of level
-
-bool GameMatch::EndGame() {
-    if (isEditMode || _isEnded) return false;
-    _isEnded = true;
-    const ItemGrid* grid = itemGrid.get();
-    if (!grid || !grid->AreGoalsCompleted()) {
-        if (MatchHooks::MissleCreated) MatchHooks::MissleCreated(lastMatchResult.missleCreatedCount);
-        if (MatchHooks::BombCreated) MatchHooks::BombCreated(lastMatchResult.bombCreatedCount);
-        if (MatchHooks::DiscoBallCreated) MatchHooks::DiscoBallCreated(lastMatchResult.discoBallCreatedCount);
-        return true;
-    }
-    RunVictory();
-    return true;
-}
-
-engine::Task<void> GameMatch::WaitBoardUnlocked() {
-    while (itemGrid && !itemGrid->IsBoardUnlocked()) co_await engine::Delay(100);
-}
-
-engine::Task<void> GameMatch::SettleBoard() {
-    while (ItemGrid* grid = itemGrid.get()) {
-        if (!co_await grid->RepositionItems()) break;
-        co_await engine::Delay(100);
-    }
-}
-
-engine::Task<void> GameMatch::RunVictory() {
-    ShowLockScreen(true);
-    co_await WaitBoardUnlocked();
-    co_await SettleBoard();
-    // The pause the level-complete banner will fill; the pieces of the winning move still land
-    // and score meanwhile.
-    co_await engine::Delay(300);
-    StopMusic();
-    PlaySound("level_complete");
-    co_await engine::Delay(1500);
-    ShowMatchResultWindow();
-}
-
-void GameMatch::ShowMatchResultWindow() {
-    if (!_isEnded || _isMatchResultWindowShown) return;
-    if (WindowManager* windows = WindowManager::Instance(); windows && windows->isWindowShown("MatchVictoryWindow"))
-        return;
-    _isMatchResultWindowShown = true;
-    if (const StarProgressBar* bar = starProgressBar.get()) {
-        lastMatchResult.point = bar->Point();
-        lastMatchResult.starCount = bar->StarCount();
-    }
-    ShowLockScreen(false);
-    if (MatchHooks::MissleCreated) MatchHooks::MissleCreated(lastMatchResult.missleCreatedCount);
-    if (MatchHooks::BombCreated) MatchHooks::BombCreated(lastMatchResult.bombCreatedCount);
-    if (MatchHooks::DiscoBallCreated) MatchHooks::DiscoBallCreated(lastMatchResult.discoBallCreatedCount);
-    if (MatchHooks::StarCollected) MatchHooks::StarCollected(lastMatchResult.starCount);
-    engine::GameObject* dialog = OpenWindow("MatchVictoryWindow");
-    if (auto* body = dialog ? dialog->GetComponentInChildren<MatchVictoryWindow>() : nullptr) {
-        ItemGrid* grid = itemGrid.get();
-        std::vector<ItemType> goals;
-        if (grid)
-            for (const ItemGrid::Goal& goal : grid->goals) goals.push_back(goal.itemType);
-        body->Show(grid, CurrentLevel(), lastMatchResult.starCount, goals, lastMatchResult.point);
-    }
 }
 
 }  // namespace Quorvel

@@ -30,6 +30,8 @@ class SpriteRenderer;
 
 namespace Quorvel {
 
+class FinishGameEffect;
+class Firefly;
 class GameMatchTool;
 class GameSceneLoader;
 class Item;
@@ -75,6 +77,12 @@ public:
     engine::Ref<engine::GameObject> hammerAnimationStartTransform;
     engine::Ref<StarProgressBar> starProgressBar;
     engine::Ref<ScoreDisplayer> scoreDisplayer;  // the score in digits; may be absent
+    // The end-of-level effects: the cover, the banner and sparkle templates, the mascot. Each may
+    // be absent; without a mascot the victory has no exit to wait for.
+    engine::Ref<FinishGameEffect> finishGameEffect;
+    std::string logoAnimationPrefab;
+    engine::Ref<Firefly> firefly;
+    std::string moveSparkleEffectPrefab;
     float max_projectionSize = 7.3f;
     float boardSideMargin = 0.85f;
     // Where the board's middle row sits below the view's centre, in view half-heights, so that it
@@ -153,7 +161,13 @@ public:
     // Ends the level once; true when this call ended it. A win runs the victory sequence and opens
     // "MatchVictoryWindow"; after a loss the caller opens the try-again dialog.
     bool EndGame();
+    // Sets off, one at a time and in random order, the pieces of `items` that are not colour
+    // blocks; a piece that goes off by itself or leaves the board meanwhile is not set off.
+    engine::Task<void> ExplodeNoneBlockItems(std::vector<engine::Ref<Item>> items);
+    // Reports the match to the challenges and opens "MatchVictoryWindow", once.
     void ShowMatchResultWindow();
+    // The lock screen's tap: once the banner phase of a victory is over, the result opens at once.
+    void OnLockScreenClicked();
     // The quit question's Quit: ends the level and offers the try-again dialog, unless the level
     // had already ended.
     void QuitMatch();
@@ -187,6 +201,7 @@ private:
     void onGoalItemCollected(ItemType type);
     void onNoPossibleMove();
     engine::Task<void> RunVictory();
+    engine::Task<void> TurnMovesIntoRockets();
     engine::Task<void> WaitBoardUnlocked();
     engine::Task<void> SettleBoard();
     bool IsTutorialActive() const;
@@ -196,7 +211,9 @@ private:
     int _moves = 0;
     bool _isStarted = false;
     bool _isEnded = false;
+    bool _isEndLogoAnimationPlayed = false;
     bool _isMatchResultWindowShown = false;
+    engine::Ref<engine::GameObject> logoAnimation_;
     uint64_t serial_ = 0;
     static inline uint64_t nextSerial_ = 0;
 };

@@ -17,6 +17,7 @@
 #include "game/match/MatchBackdrop.h"
 #include "game/match/dialogs/MatchDialogTemplates.h"
 #include "game/match/display/MatchDisplayBuilder.h"
+#include "game/match/effects/MatchEffects.h"
 #include "game/match/tools/MatchToolTemplates.h"
 #include "game/scenes/SceneUi.h"
 #include "game/shell/GameSceneLoader.h"
@@ -77,8 +78,12 @@ void BuildMatchScene(engine::Scene& scene) {
     // Shown while the match waits for the board (out of moves, the end of the level).
     engine::GameObject& lockObject = scene.CreateObject("LockScreen");
     SceneUi::MakeCanvas(lockObject, kLockScreenSortingOrder);
-    SceneUi::FullScreenChild(lockObject, "Blocker").AddComponent<engine::HitArea>();
+    auto& blocker = SceneUi::FullScreenChild(lockObject, "Blocker").AddComponent<engine::HitArea>();
     lockObject.SetActive(false);
+
+    // The mascot beside the board and the cover that closes a won level.
+    MatchEffects effects;
+    if (engine::GameObject* canvas = display.root.get()) effects = MatchEffects::Build(scene, *canvas);
 
     engine::GameObject& matchObject = scene.CreateObject("GameMatch");
     auto& match = matchObject.AddComponent<GameMatch>();
@@ -109,6 +114,14 @@ void BuildMatchScene(engine::Scene& scene) {
     match.deactiveBGColor = SceneUi::kBackdrop * engine::Color{0.5f, 0.5f, 0.5f, 1};
     backdrop.color = match.activeBGColor;
     match.lockScreenObject = &lockObject;
+    // A tap on the lock screen once the victory's banner phase is over opens the result at once.
+    blocker.onClick.Connect(&match, [ref = engine::Ref<GameMatch>(&match)](const engine::PointerEventData&) {
+        if (GameMatch* m = ref.get()) m->OnLockScreenClicked();
+    });
+    match.firefly = effects.firefly;
+    match.finishGameEffect = effects.finishGameEffect;
+    match.logoAnimationPrefab = MatchEffects::kLogoAnimation;
+    match.moveSparkleEffectPrefab = MatchEffects::kMoveSparkleEffect;
     match.gameSceneLoader = &loader;
 }
 

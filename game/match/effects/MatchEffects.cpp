@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/World.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/SpriteRenderer.h"
@@ -73,7 +74,7 @@ void BuildStarParticles(GameObject& root) {
 void BuildSparkle(GameObject& root) {
     auto& head = root.AddComponent<engine::SpriteRenderer>(engine::SpriteAtlas::Get(EffectArt::kSparkle));
     head.sortingOrder = kSparkleSortingOrder + 1;
-    root.transform().setLocalScale({0.7f, 0.7f, 1});
+    root.transform().setLocalScale({0.9f, 0.9f, 1});
     auto& trail = root.AddComponent<engine::ParticleSystem>();
     trail.emissionRate = 90;
     trail.startSpeed = {0.1f, 0.6f};
@@ -101,10 +102,11 @@ void BuildBanner(GameObject& root) {
     rt.setSizeDelta({940, 300});
     rt.setAnchoredPosition({0, 120});
     Picture(root, EffectArt::kBanner);
-    GameObject& text = Child(root, "Text", {720, 120}, {0, 30});
+    GameObject& text = Child(root, "Text", {820, 120}, {0, 30});
     auto& label = text.AddComponent<engine::Label>();
     label.text = "Level Complete!";
-    label.fontSize = 84;
+    label.fontSize = 72;
+    label.wrap = false;
     label.bold = true;
     label.color = Color{1, 1, 1, 1};
     label.raycastTarget = false;
@@ -195,6 +197,7 @@ Firefly& MatchEffects::BuildFirefly(GameObject& parent) {
 }
 
 MatchEffects MatchEffects::Build(engine::Scene& scene, GameObject& canvasRoot) {
+    RegisterTemplates(engine::World::Current().templates());
     MatchEffects effects;
     // Beside the board, just under the top bar's left end.
     Firefly& firefly = BuildFirefly(canvasRoot);

@@ -31,7 +31,8 @@ struct MatchEffects {
     engine::Ref<FinishGameEffect> finishGameEffect;
 
     static void RegisterTemplates(engine::TemplateRegistry& templates);
-    // The mascot under the match canvas `canvasRoot`, the finish cover as a root of `scene`.
+    // The mascot under the match canvas `canvasRoot`, the finish cover as a root of `scene`; also
+    // registers the templates (harmless when done before).
     static MatchEffects Build(engine::Scene& scene, engine::GameObject& canvasRoot);
     // The mascot alone, under any UI object.
     static Firefly& BuildFirefly(engine::GameObject& parent);

@@ -218,7 +218,7 @@ TEST_F(GameMatchTest, PreLevelBoostersLandOneByOneBeforeTheLevelStarts) {
 
 TEST_F(GameMatchTest, BoostersBeyondTheBlocksAreDroppedAndNoneStartsAtOnce) {
     GameMatch::boosters = std::vector<ItemType>{ItemType::Bomb, ItemType::Bomb, ItemType::Bomb};
-    Start(LevelText(2, 1, {2, 3}));
+    Start(LevelText(2, 1, {2, 3}, R"("goals":[{"type":6,"count":99}])"));
     Step(3000);
     ASSERT_TRUE(match->isStarted());
     EXPECT_EQ(grid->GetItemsOfType(ItemType::Bomb).size(), 2u);
@@ -485,13 +485,14 @@ TEST_F(GameMatchTest, TheBackKeyDoesNothingDuringATutorialOrAfterTheEnd) {
 
 TEST_F(GameMatchTest, ReachingTheGoalsEndsTheLevelOnceAndOpensTheResult) {
     Start(LevelText(4, 2, {2, 4, 2, 3, 3, 5, 5, 4}, R"("goals":[{"type":2,"count":2}])"));
+    match->Moves(1);  // won with the last move: no moves turn into rockets
     TapCell(0, 0);
     EXPECT_TRUE(match->isEnded());
     EXPECT_TRUE(lockScreen->activeSelf());
     grid->onGoalItemCollected.Raise(ItemType::BlueBlock);  // a late goal event
     Step(1000);
     EXPECT_EQ(Opened(MatchDialogTemplates::kMatchVictoryWindow), 0) << "the winning move lands first";
-    Step(2000);
+    Step(3500);
     EXPECT_EQ(Opened(MatchDialogTemplates::kMatchVictoryWindow), 1);
     EXPECT_FALSE(lockScreen->activeSelf());
     EXPECT_EQ(GameMatch::lastMatchResult.point, 20);
