@@ -142,6 +142,35 @@ TEST_F(EndGameTest, MoreMovesThanBlocksMakeOnlyAsManyRocketsAndTheRestStayOnTheC
     EXPECT_EQ(match->Moves(), 5 - blocks);
 }
 
+// A victory whose sparkles go before they land (true) or whose rockets cannot be made (false).
+class EndGameLostPieceTest : public EndGameTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(EndGameLostPieceTest, SparklesThatNeverLandOrRocketsThatCannotBeMadeDoNotHoldTheVictory) {
+    const bool destroySparkles = GetParam();
+    LogRecorder log;
+    if (!destroySparkles) {
+        grid->itemFactory->itemPrefabs.erase(ItemType::HorizontalRocket);
+        grid->itemFactory->itemPrefabs.erase(ItemType::VerticalRocket);
+    }
+    StartWithEffects(WinLevel());
+    const int before = Rockets();
+    Win(3);
+    if (destroySparkles) {
+        ASSERT_TRUE(StepUntil([&] { return Sparkles() > 0; }, 10));
+        for (engine::GameObject* go : world->scenes().GetSceneByName("Board")->GetRootGameObjects())
+            if (go->GetComponent<MoveSparkleEffect>()) go->Destroy();
+    }
+    ASSERT_TRUE(StepUntil([&] { return VictoryOpen(); }, 30));
+    if (destroySparkles) {
+        EXPECT_LT(Rockets() - before, 3) << "a sparkle that never landed made no rocket";
+    } else {
+        EXPECT_EQ(Rockets(), before);
+        EXPECT_EQ(log.Errors("could not be made"), 3);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lost, EndGameLostPieceTest, ::testing::Bool());
+
 // ---------------------------------------------------------------- lock screen and result
 
 TEST_F(EndGameTest, TheLockScreenOpensTheResultOnlyOnceTheBannerPhaseIsOver) {
