@@ -76,26 +76,26 @@ TEST_F(FireflyTest, HappyWhileLookingAroundLeavesThePoseAndTimersAlone) {
 TEST_F(FireflyTest, MoodsSetTheirBoolsAndRestartTheTimersOnlyOnAChange) {
     struct Case {
         const char* name;
-        void (Firefly::*mood)();
+        void (*mood)(Firefly&);
         Status status;
         const char* moods;  // HeadDown LookAround MouthClose Sad Scared MoveOut
         const char* state;
     };
     const Case cases[] = {
-        {"sad", &Firefly::MakeHimSad, Status::Sad, "000100", "Sad"},
-        {"scared", &Firefly::MakeHimScared, Status::Scared, "000010", "Scared"},
+        {"sad", [](Firefly& f) { f.MakeHimSad(); }, Status::Sad, "000100", "Sad"},
+        {"scared", [](Firefly& f) { f.MakeHimScared(); }, Status::Scared, "000010", "Scared"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const engine::RoutineId before = firefly->blinkTimer();
-        (firefly->*c.mood)();
+        c.mood(*firefly);
         const engine::RoutineId first = firefly->blinkTimer();
         const engine::RoutineId firstStatus = firefly->statusTimer();
         EXPECT_NE(first, before);
         EXPECT_EQ(firefly->Status, c.status);
         EXPECT_EQ(Moods(), c.moods);
         Step(50);
-        (firefly->*c.mood)();  // the same mood again: nothing restarts
+        c.mood(*firefly);  // the same mood again: nothing restarts
         EXPECT_EQ(firefly->blinkTimer(), first);
         EXPECT_EQ(firefly->statusTimer(), firstStatus);
         EXPECT_EQ(animator->currentStateName(), c.state);
