@@ -1,5 +1,6 @@
 #include "game/match/dialogs/MatchDialogTemplates.h"
 
+#include <initializer_list>
 #include <string>
 
 #include "engine/render/SpriteAtlas.h"
@@ -361,16 +362,28 @@ void MatchDialogTemplates::Register(engine::TemplateRegistry& templates) {
     templates.Register(kCrownWindow, BuildCrownWindow);
 }
 
-std::vector<WindowManager::WindowHash> MatchDialogTemplates::MatchRegistry() {
+namespace {
+
+// The home's offers these dialogs open over themselves; their templates come with the home
+// screen and the shop, and until then the manager opens nothing for them.
+constexpr const char* kHomeOffers[] = {"RefillHeartWindow", "NotEnoughCoinWindow", "ShopWindow"};
+
+std::vector<WindowManager::WindowHash> Entries(std::initializer_list<const char*> names) {
     std::vector<WindowManager::WindowHash> registry;
-    for (const char* name : {kBuyHelpWindow, kOutOfMovesWindow, kQuitMatchQuestionWindow, kMatchTryAgainWindow,
-                             kMatchVictoryWindow, kCrownWindow})
-        registry.push_back({name, name});
+    for (const char* name : names) registry.push_back({name, name});
+    for (const char* name : kHomeOffers) registry.push_back({name, name});
     return registry;
 }
 
+}  // namespace
+
+std::vector<WindowManager::WindowHash> MatchDialogTemplates::MatchRegistry() {
+    return Entries({kBuyHelpWindow, kOutOfMovesWindow, kQuitMatchQuestionWindow, kMatchTryAgainWindow,
+                    kMatchVictoryWindow, kCrownWindow});
+}
+
 std::vector<WindowManager::WindowHash> MatchDialogTemplates::HomeRegistry() {
-    return {{kStartMatchWindow, kStartMatchWindow}, {kBuyHelpWindow, kBuyHelpWindow}};
+    return Entries({kStartMatchWindow, kBuyHelpWindow});
 }
 
 }  // namespace Quorvel

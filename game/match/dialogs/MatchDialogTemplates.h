@@ -19,9 +19,9 @@ struct MatchDialogTemplates {
     static constexpr const char* kCrownWindow = "CrownWindow";
 
     static void Register(engine::TemplateRegistry& templates);
-    // The match scene's dialogs.
+    // The match scene's dialogs, and the heart, coin and shop offers opened over them.
     static std::vector<WindowManager::WindowHash> MatchRegistry();
-    // The home's: the start dialog and the booster purchase it opens.
+    // The home's: the start dialog, the booster purchase it opens, and the same offers.
     static std::vector<WindowManager::WindowHash> HomeRegistry();
 };
 

@@ -24,9 +24,8 @@ public:
                 auto& shell = root.AddComponent<TitledWindow>();
                 ShellTemplates::BuildShell(root, shell, {600, 400}, "");
             });
-            windows->Windows.push_back({name, name});
         }
-        for (const auto& entry : MatchDialogTemplates::HomeRegistry()) windows->Windows.push_back(entry);
+        windows->Windows.push_back({MatchDialogTemplates::kStartMatchWindow, MatchDialogTemplates::kStartMatchWindow});
         MatchHooks::GetMembershipPass = [this] { return pass; };
         MatchHooks::GotoMatch = [this] { ++gotoMatchCalls; };
         CloudSaveHooks::SaveNow = [this](const std::string& reason) { saves.push_back(reason); };
@@ -65,11 +64,15 @@ public:
         Click(*go);
     }
     // A switcher for the match to leave with; "Main" is a known, empty scene here.
-    GameSceneLoader& GiveMatchALoader() {
+    engine::Ref<GameSceneLoader> GiveMatchALoader() {
         auto& loader = world->CreateObject("GameSceneLoader").AddComponent<GameSceneLoader>();
         loader.currentSceneName = "MatchScene";
         match->gameSceneLoader = &loader;
-        return loader;
+        return engine::Ref<GameSceneLoader>(&loader);
+    }
+    // The switcher has begun its switch to `scene` (it destroys itself once the switch is over).
+    bool SwitchBegun(const engine::Ref<GameSceneLoader>& loader, const std::string& scene) {
+        return (loader && loader->isSwitching()) || world->scenes().GetSceneByName(scene) != nullptr;
     }
     int Amount(ResourceType type) const { return wallet->GetResourceValue(type); }
     // Steps until the dialog of that name has opened (the end of a won level takes a while).

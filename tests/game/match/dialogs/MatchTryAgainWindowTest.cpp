@@ -54,12 +54,12 @@ TEST_F(MatchTryAgainWindowTest, NothingSelectedRetriesWithAnEmptyList) {
 
 TEST_F(MatchTryAgainWindowTest, ClosingGoesHome) {
     Start();
-    GameSceneLoader& loader = GiveMatchALoader();
+    const engine::Ref<GameSceneLoader> loader = GiveMatchALoader();
     MatchTryAgainWindow* retry = Open();
     ASSERT_NE(retry, nullptr);
     ClickChild(*retry, "HomeButton");
     Step(500);
-    EXPECT_TRUE(loader.isSwitching());
+    EXPECT_TRUE(SwitchBegun(loader, "Main"));
     EXPECT_FALSE(MatchLoaderLoaded());
 }
 

@@ -115,7 +115,7 @@ TEST_F(MatchVictoryWindowTest, NoStarsShowsNone) {
 TEST_F(MatchVictoryWindowTest, AWonLevelEndsHomeWithTheRewardsApplied) {
     Start(LevelText(4, 2, {2, 4, 2, 3, 3, 5, 5, 4}, R"("goals":[{"type":2,"count":2}])"));
     Files(30);
-    GameSceneLoader& loader = GiveMatchALoader();
+    const engine::Ref<GameSceneLoader> loader = GiveMatchALoader();
     const int heart = Amount(ResourceType::Heart);
     ASSERT_TRUE(GameMatch::heartTaken);
     TapCell(0, 0);
@@ -127,10 +127,10 @@ TEST_F(MatchVictoryWindowTest, AWonLevelEndsHomeWithTheRewardsApplied) {
     EXPECT_EQ(Amount(ResourceType::CurrentLevel), 21);
     EXPECT_EQ(result->PointText->text, std::to_string(GameMatch::lastMatchResult.point));
     EXPECT_EQ(result->goalItemContainer->GetComponentsInChildren<GoalItem>().size(), 1u);
-    EXPECT_FALSE(loader.isSwitching());
+    EXPECT_FALSE(SwitchBegun(loader, "Main"));
     ClickChild(*result, "HomeButton");
     Step(500);
-    EXPECT_TRUE(loader.isSwitching());
+    EXPECT_TRUE(SwitchBegun(loader, "Main"));
 }
 
 }  // namespace

@@ -157,14 +157,15 @@ TEST_F(StartMatchWindowTest, ABoosterWithoutStockIsOfferedForSaleAndShowsAtOnceW
 TEST_F(StartMatchWindowTest, WithoutAHookStartSwitchesThroughTheHomesSwitcher) {
     MatchHooks::GotoMatch = nullptr;
     world->scenes().Register("MatchScene", [](engine::Scene&) {});
-    auto& loader = world->CreateObject("GameSceneLoader").AddComponent<GameSceneLoader>();
-    loader.currentSceneName = "Main";
+    auto& made = world->CreateObject("GameSceneLoader").AddComponent<GameSceneLoader>();
+    made.currentSceneName = "Main";
+    const engine::Ref<GameSceneLoader> loader(&made);
     StartMatchWindow* start = Open();
     ASSERT_NE(start, nullptr);
     start->OnStartClicked();
-    EXPECT_FALSE(loader.isSwitching()) << "the switch waits for the dialog to close";
+    EXPECT_FALSE(SwitchBegun(loader, "MatchScene")) << "the switch waits for the dialog to close";
     Step(500);
-    EXPECT_TRUE(loader.isSwitching());
+    EXPECT_TRUE(SwitchBegun(loader, "MatchScene"));
 }
 
 }  // namespace
