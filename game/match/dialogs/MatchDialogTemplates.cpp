@@ -364,14 +364,9 @@ void MatchDialogTemplates::Register(engine::TemplateRegistry& templates) {
 
 namespace {
 
-// The home's offers these dialogs open over themselves; their templates come with the home
-// screen and the shop, and until then the manager opens nothing for them.
-constexpr const char* kHomeOffers[] = {"RefillHeartWindow", "NotEnoughCoinWindow", "ShopWindow"};
-
 std::vector<WindowManager::WindowHash> Entries(std::initializer_list<const char*> names) {
     std::vector<WindowManager::WindowHash> registry;
     for (const char* name : names) registry.push_back({name, name});
-    for (const char* name : kHomeOffers) registry.push_back({name, name});
     return registry;
 }
 

@@ -19,9 +19,11 @@ struct MatchDialogTemplates {
     static constexpr const char* kCrownWindow = "CrownWindow";
 
     static void Register(engine::TemplateRegistry& templates);
-    // The match scene's dialogs, and the heart, coin and shop offers opened over them.
+    // The match scene's dialogs. The heart, coin and shop offers they open ("RefillHeartWindow",
+    // "NotEnoughCoinWindow", "ShopWindow") join the registries with their templates; until then
+    // asking for them opens nothing.
     static std::vector<WindowManager::WindowHash> MatchRegistry();
-    // The home's: the start dialog, the booster purchase it opens, and the same offers.
+    // The home's: the start dialog and the booster purchase it opens.
     static std::vector<WindowManager::WindowHash> HomeRegistry();
 };
 

@@ -24,6 +24,7 @@ public:
                 auto& shell = root.AddComponent<TitledWindow>();
                 ShellTemplates::BuildShell(root, shell, {600, 400}, "");
             });
+            windows->Windows.push_back({name, name});
         }
         windows->Windows.push_back({MatchDialogTemplates::kStartMatchWindow, MatchDialogTemplates::kStartMatchWindow});
         MatchHooks::GetMembershipPass = [this] { return pass; };
