@@ -7,7 +7,7 @@
 namespace Quorvel::testing {
 namespace {
 
-class BuyHelpWindowTest : public DialogTest {
+class BuyHelpWindowTest : public MatchDialogTest {
 public:
     BuyHelpWindow* Open(ResourceType type) {
         BuyHelpWindow* body = BuyHelpWindow::Open(type);

@@ -7,7 +7,7 @@
 namespace Quorvel::testing {
 namespace {
 
-class CrownWindowTest : public DialogTest {};
+class CrownWindowTest : public MatchDialogTest {};
 
 TEST_F(CrownWindowTest, MarksTheCrownsHeld) {
     for (int crowns : {0, 1, 2, 3, 4, -2}) {

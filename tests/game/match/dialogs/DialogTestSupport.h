@@ -16,9 +16,9 @@
 
 namespace Quorvel::testing {
 
-class DialogTest : public GameMatchTest {
+class MatchDialogTest : public GameMatchTest {
 public:
-    DialogTest() {
+    MatchDialogTest() {
         for (const char* name : {"RefillHeartWindow", "NotEnoughCoinWindow"}) {
             world->templates().Register(name, [](engine::GameObject& root) {
                 auto& shell = root.AddComponent<TitledWindow>();
@@ -35,7 +35,7 @@ public:
         OutOfMovesWindow::lastMatch = 0;
         OutOfMovesWindow::boughtCount = 0;
     }
-    ~DialogTest() override {
+    ~MatchDialogTest() override {
         world.reset();
         MatchHooks::GetMembershipPass = nullptr;
         MatchHooks::GotoMatch = nullptr;

@@ -15,7 +15,7 @@
 namespace Quorvel::testing {
 namespace {
 
-class MatchDialogScreenshotsTest : public DialogTest {
+class MatchDialogScreenshotsTest : public MatchDialogTest {
 protected:
     MatchDialogScreenshotsTest() {
         device = engine::RenderDevice::CreateHeadless(540, 960);

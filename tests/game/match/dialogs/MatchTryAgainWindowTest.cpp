@@ -8,7 +8,7 @@
 namespace Quorvel::testing {
 namespace {
 
-class MatchTryAgainWindowTest : public DialogTest {
+class MatchTryAgainWindowTest : public MatchDialogTest {
 public:
     MatchTryAgainWindowTest() { world->scenes().Register("MatchLoader", [](engine::Scene&) {}); }
     MatchTryAgainWindow* Open() { return OpenDialog<MatchTryAgainWindow>(MatchDialogTemplates::kMatchTryAgainWindow); }

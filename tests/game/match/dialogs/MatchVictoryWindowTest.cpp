@@ -9,7 +9,7 @@
 namespace Quorvel::testing {
 namespace {
 
-class MatchVictoryWindowTest : public DialogTest {
+class MatchVictoryWindowTest : public MatchDialogTest {
 public:
     // Level texts for the board's list of files: only their count matters to the rewards.
     void Files(size_t count) { grid->levels.assign(count, "{}"); }

@@ -9,7 +9,7 @@
 namespace Quorvel::testing {
 namespace {
 
-class OutOfMovesWindowTest : public DialogTest {
+class OutOfMovesWindowTest : public MatchDialogTest {
 public:
     OutOfMovesWindow* Open() { return OpenDialog<OutOfMovesWindow>(MatchDialogTemplates::kOutOfMovesWindow); }
     int ShownPack(const OutOfMovesWindow& w) {

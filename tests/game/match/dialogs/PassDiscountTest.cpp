@@ -35,7 +35,7 @@ TEST(PassDiscountTest, ThePassPriceIsTruncatedSinglePrecision) {
     EXPECT_EQ(PassDiscount::PassPriceOf(0, 30), 0);
 }
 
-class PriceTest : public DialogTest {};
+class PriceTest : public MatchDialogTest {};
 
 TEST_F(PriceTest, BoosterAndToolPricesWithEachPass) {
     struct Case {

@@ -7,7 +7,7 @@
 namespace Quorvel::testing {
 namespace {
 
-class QuitMatchQuestionWindowTest : public DialogTest {
+class QuitMatchQuestionWindowTest : public MatchDialogTest {
 public:
     QuitMatchQuestionWindow* Open() {
         return OpenDialog<QuitMatchQuestionWindow>(MatchDialogTemplates::kQuitMatchQuestionWindow);

@@ -10,7 +10,7 @@ namespace {
 
 bool IsRocket(ItemType t) { return t == ItemType::HorizontalRocket || t == ItemType::VerticalRocket; }
 
-class StartMatchWindowTest : public DialogTest {
+class StartMatchWindowTest : public MatchDialogTest {
 public:
     StartMatchWindow* Open() { return OpenDialog<StartMatchWindow>(MatchDialogTemplates::kStartMatchWindow); }
 };
