@@ -8,6 +8,7 @@
 #include "game/match/effects/FinishGameEffect.h"
 #include "game/match/effects/Firefly.h"
 #include "game/match/effects/MatchEffects.h"
+#include "game/match/effects/LogoAnimation.h"
 #include "game/match/effects/MoveSparkleEffect.h"
 
 namespace Quorvel::testing {
@@ -99,7 +100,9 @@ TEST_F(EndGameTest, MovesLeftBecomeRocketsThatGoOffThenTheMascotLeavesAndTheResu
     std::vector<int> jumps;                        // score steps of the victory
     int moves = match->Moves(), score = match->Score();
     const int before = Rockets();
+    bool bannerShown = false;
     ASSERT_TRUE(StepUntil([&] {
+        bannerShown = bannerShown || world->FindObjectOfType<LogoAnimation>() != nullptr;
         if (match->Moves() != moves) counter.emplace_back(Now(), moves = match->Moves());
         if (match->Score() != score) jumps.push_back(match->Score() - std::exchange(score, match->Score()));
         return VictoryOpen();
@@ -116,6 +119,8 @@ TEST_F(EndGameTest, MovesLeftBecomeRocketsThatGoOffThenTheMascotLeavesAndTheResu
     EXPECT_EQ(Played("remaining_throw"), 3);
     EXPECT_EQ(Played("remaining_place"), 3);
     EXPECT_EQ(Played("applause"), 1);
+    EXPECT_TRUE(bannerShown);
+    EXPECT_EQ(world->FindObjectOfType<LogoAnimation>(), nullptr) << "the banner goes before the mascot leaves";
     EXPECT_TRUE(effects.firefly->IsMoveOutPlayed());
     EXPECT_TRUE(effects.finishGameEffect->gameObject().activeSelf());
     EXPECT_FALSE(lockScreen->activeSelf());
