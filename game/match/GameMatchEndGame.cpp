@@ -205,13 +205,16 @@ engine::Task<void> GameMatch::ExplodeNoneBlockItems(std::vector<engine::Ref<Item
         if (const Item* item = ref.get(); OnBoard(item) && !item->isBlock()) order.push_back(ref);
     BoardRandom::Shuffle(order);
     double lastExplosion = 0;
+    // The world's clock, not the controller's: a listener may still run in the frame the
+    // controller goes, before the task is destroyed with it.
+    const engine::Time* clock = &world().time();
     auto drop = [&list](const engine::Ref<Item>& ref) {
         std::erase_if(list, [&](const Listed& l) { return l.item == ref; });
     };
     for (const engine::Ref<Item>& ref : order) {
         Listed l{ref};
-        l.exploded = ref->OnExploded.Connect([this, &lastExplosion, drop, ref](Item*) {
-            lastExplosion = world().time().time();
+        l.exploded = ref->OnExploded.Connect([clock, &lastExplosion, drop, ref](Item*) {
+            lastExplosion = clock->time();
             drop(ref);
         });
         l.suspended = ref->OnSuspended.Connect([drop, ref] { drop(ref); });
@@ -219,7 +222,7 @@ engine::Task<void> GameMatch::ExplodeNoneBlockItems(std::vector<engine::Ref<Item
     }
 
     while (!list.empty()) {
-        if (world().time().time() - lastExplosion < kExplosionSpacing) {
+        if (clock->time() - lastExplosion < kExplosionSpacing) {
             co_await engine::Delay(1);
             continue;
         }
