@@ -3,6 +3,7 @@
 // the lock screen's tap, which opens the result at once once the banner phase is over.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -116,14 +117,21 @@ TEST_F(MatchSceneEndTest, TheMascotSitsBesideTheBoardBelowTheTopBar) {
     EXPECT_GT(std::abs(shell.r - static_cast<int>(backdrop.r * 255)) + std::abs(shell.b - static_cast<int>(backdrop.b * 255)), 40);
     EXPECT_GT(r.y, kHeight * 0.2f) << "below the top bar";
 
-    // Sad, it droops and its light dims: the same spot reads darker.
+    // Sad, it turns blue and dims: its glowing tail reads darker at the same spot.
     mascot->MakeHimSad();
     for (int i = 0; i < 30; ++i) Frame();
     auto sad = Capture("match_mascot_sad.png");
     ASSERT_TRUE(sad);
-    const SDL_Color glow = At(*frame, {r.x + r.width * 0.5f, r.y + r.height * 0.95f});
-    const SDL_Color dim = At(*sad, {r.x + r.width * 0.5f, r.y + r.height * 0.95f});
-    EXPECT_LT(dim.r + dim.g, glow.r + glow.g);
+    // The brightest point down the middle of its lower half: the tail, wherever the bob has it.
+    auto tail = [&](const SDL_Surface& shot) {
+        int best = 0;
+        for (float y = r.y + r.height * 0.5f; y < r.y + r.height; y += 1) {
+            const SDL_Color c = At(shot, {r.x + r.width * 0.5f, y});
+            best = std::max(best, c.r + c.g + c.b);
+        }
+        return best;
+    };
+    EXPECT_LT(tail(*sad) + 60, tail(*frame));
 }
 
 TEST_F(MatchSceneEndTest, TheLockScreenTapOpensTheResultOnceTheMascotIsLeaving) {
