@@ -112,6 +112,21 @@ TEST_F(MatchVictoryWindowTest, NoStarsShowsNone) {
     EXPECT_EQ(Played("star_collect_1"), 0);
 }
 
+TEST_F(MatchVictoryWindowTest, ClosingWhileTheStarsFlyInLeavesTheirTweensNothingToTouch) {
+    Start();
+    Files(30);
+    const engine::Ref<GameSceneLoader> loader = GiveMatchALoader();
+    MatchVictoryWindow* result = Open();
+    ASSERT_NE(result, nullptr);
+    result->Show(grid, 3, 3, {ItemType::BlueBlock}, 900);
+    Step(350);  // the first star is on its way, its burst not yet played
+    result->CloseWindow();
+    Step(2500);  // the dialog and its stars are gone long before their tweens would end
+    EXPECT_EQ(OpenCount(MatchDialogTemplates::kMatchVictoryWindow), 0);
+    EXPECT_TRUE(SwitchBegun(loader, "Main"));
+    EXPECT_EQ(Amount(ResourceType::Star), 3) << "the rewards were given when it showed";
+}
+
 TEST_F(MatchVictoryWindowTest, AWonLevelEndsHomeWithTheRewardsApplied) {
     Start(LevelText(4, 2, {2, 4, 2, 3, 3, 5, 5, 4}, R"("goals":[{"type":2,"count":2}])"));
     Files(30);
