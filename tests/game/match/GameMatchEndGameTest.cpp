@@ -308,9 +308,11 @@ TEST_P(ExplodeOrderTest, OnlyTheNonBlocksGoOffOneByOneAtLeast300MsApartInRandomO
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(sorted, (std::vector<int>{0, 1, 2}));
     ++orders[order];
-    if (GetParam() == 8) {
-        EXPECT_GT(orders.size(), 1u) << "the order is drawn";
-    }
+    // Whether the order varies needs every seed's run; CTest runs each seed in a process of its
+    // own, so only a run of the whole suite in one process sees them all.
+    int runs = 0;
+    for (const auto& [seen, count] : orders) runs += count;
+    if (runs == 8) EXPECT_GT(orders.size(), 1u) << "the order is drawn";
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, ExplodeOrderTest, ::testing::Range(1u, 9u));
