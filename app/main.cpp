@@ -31,6 +31,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/InputScript.h"
+#include "game/board/BoardRandom.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/StartupErrorScene.h"
 #include "game/shell/FloatingTextManager.h"
@@ -290,6 +291,9 @@ int Run(const Options& o, SDL_Window* window, engine::RenderDevice& device,
         pipeline.Render();
     }
     for (long f : shotFrames) engine::Log::Warning("the run ended before frame " + std::to_string(f) + "; no screenshot");
+    // Scripted runs check where the player ended up.
+    if (const engine::Scene* scene = world.scenes().activeScene())
+        engine::Log::Info("stopped in scene \"" + scene->name() + "\"");
     world.NotifyApplicationQuit();
     engine::AppServices::SetQuitHandler(nullptr);
     return pipeline.failedCaptures() > 0 ? 1 : 0;
@@ -304,7 +308,7 @@ int main(int argc, char** argv) {
     cli.add_flag("--headless", o.headless, "Run without a window or audio device, in fixed steps");
     cli.add_option("--frames", o.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
     cli.add_option("--data-dir", o.dataDir, "Where the player's saved data lives");
-    cli.add_option_function<uint32_t>("--seed", [&](uint32_t s) { o.seed = s; }, "Seed of the game's random generator");
+    cli.add_option_function<uint32_t>("--seed", [&](uint32_t s) { o.seed = s; }, "Seed of the game's random generator and of the boards it deals");
     cli.add_option("--screenshot", o.screenshot, "Write the last frame (or those of --screenshot-at) as PNG");
     cli.add_option("--screenshot-at", o.screenshotAt, "Frames to capture, e.g. 1,60,120 (FILE-<frame>.png)")
         ->delimiter(',');
@@ -357,6 +361,9 @@ int main(int argc, char** argv) {
     if (!YaravoSDK::Standin::KelmBridgeStandin::Install()) return 1;
 #endif
     engine::Random::InitState(o.seed ? *o.seed : static_cast<uint32_t>(std::time(nullptr)));
+    // Level loading reseeds the board from the clock; with a seed it reseeds from a count that
+    // starts there, so a replayed script meets the same boards.
+    if (o.seed) Quorvel::BoardRandom::SetClockSeedSource([next = *o.seed]() mutable { return next++; });
 
     if (o.headless) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");

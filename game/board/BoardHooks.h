@@ -14,6 +14,9 @@ struct BoardHooks {
     // GameManager.GetLevelMovesCountOverrideFromConfig(level, moves): the moves a level is played
     // with; absent, the file's own count.
     static inline std::function<int(int level, int moves)> GetLevelMovesCountOverrideFromConfig;
+    // GameManager.GetLevelOverrideFromConfig(level): the level number a level is loaded as;
+    // absent, the level itself.
+    static inline std::function<int(int level)> GetLevelOverrideFromConfig;
     // GameMatch.isStarted: the level runs (its boosters have landed). Absent, no match is running,
     // which reads as not started (the jelly does not spread).
     static inline std::function<bool()> IsMatchStarted;

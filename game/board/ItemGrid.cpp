@@ -122,6 +122,9 @@ void ItemGrid::RemoveItem(Item* item) {
     if (it == gridItems.end()) return;
     gridItems.erase(it);
     std::erase_if(registerdItemsForUnlockBoard, [item](const engine::Ref<Item>& r) { return r.get() == item || !r; });
+    // Pieces torn down with the board (its scene is closing) were not collected: they count for
+    // no goal and raise nothing, so no listener works on a scene that is going away.
+    if (IsDestroying()) return;
     ProcessItems();
     if (item->isCollectable && !isEditMode) {
         const ItemType key = GoalKeyOf(item->itemType);

@@ -5,6 +5,9 @@
 #include "game/scenes/MatchLoaderScene.h"
 #include "game/scenes/MatchScene.h"
 #include "game/scenes/SplashScreenScene.h"
+#include "game/match/dialogs/MatchDialogTemplates.h"
+#include "game/match/display/MatchDisplayBuilder.h"
+#include "game/match/tools/MatchToolTemplates.h"
 #include "game/shell/ShellTemplates.h"
 
 namespace Quorvel {
@@ -18,6 +21,10 @@ void RegisterGameScenes(engine::World& world) {
     scenes.Register("MatchLoader", BuildMatchLoaderScene);
     // Dialogs, tooltips and the fly effect's sprites are made from these by name.
     ShellTemplates::Register(world.templates());
+    // The match's tools, its display's goal icons and effects, and its dialogs.
+    MatchToolTemplates::Register(world.templates());
+    MatchDisplay::RegisterTemplates(world.templates());
+    MatchDialogTemplates::Register(world.templates());
 }
 
 const char* FirstSceneName() { return "Loader"; }

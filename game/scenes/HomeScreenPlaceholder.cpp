@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "game/match/dialogs/MatchDialogTemplates.h"
 #include "game/shell/ResourceManager.h"
+#include "game/shell/WindowManager.h"
 
 namespace Quorvel {
 
@@ -12,6 +14,10 @@ void HomeScreenPlaceholder::Start() {
     for (ResourceType type : {ResourceType::Coin, ResourceType::Heart, ResourceType::CurrentLevel})
         Show(type, wallet->GetResourceValue(type), false);
     wallet->OnResourceValueChanged.Connect(this, [this](ResourceType type, int32_t amount) { Show(type, amount, true); });
+}
+
+void HomeScreenPlaceholder::PlayCurrentLevel() {
+    if (WindowManager* windows = WindowManager::Instance()) windows->CreateWindow(MatchDialogTemplates::kStartMatchWindow);
 }
 
 void HomeScreenPlaceholder::Show(ResourceType type, int32_t amount, bool animate) {

@@ -1,6 +1,6 @@
 #pragma once
 // The home screen until the home controller is built: it shows the wallet's coins, hearts and
-// current level and follows the wallet's changes. It has no logic of its own.
+// current level and follows the wallet's changes; its play button opens the start dialog.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Label.h"
@@ -14,6 +14,9 @@ public:
     engine::Ref<AnimatedNumberBox> coins;
     engine::Ref<AnimatedNumberBox> hearts;
     engine::Ref<engine::Label> level;
+
+    // The play button: offers the level in the start dialog, which enters the match.
+    void PlayCurrentLevel();
 
     void Start() override;
 

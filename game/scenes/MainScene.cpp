@@ -2,10 +2,10 @@
 
 #include <tuple>
 
+#include "game/match/dialogs/MatchDialogTemplates.h"
 #include "game/scenes/HomeScreenPlaceholder.h"
 #include "game/scenes/SceneUi.h"
 #include "game/shell/EarnEffect.h"
-#include "game/shell/GameSceneLoader.h"
 #include "game/shell/HeartProducer.h"
 #include "game/shell/ResourceManager.h"
 #include "game/shell/ShellTemplates.h"
@@ -17,7 +17,7 @@ void BuildMainScene(engine::Scene& scene) {
     // After the wallet, so the wallet exists at the producer's first frame.
     scene.CreateObject("HeartProducer").AddComponent<HeartProducer>();
 
-    GameSceneLoader& loader = SceneUi::BuildPlayScene(scene, "Main");
+    SceneUi::BuildPlayScene(scene, "Main", MatchDialogTemplates::HomeRegistry());
     engine::GameObject& screen = SceneUi::BuildScreen(scene, "Home");
     auto& home = screen.AddComponent<HomeScreenPlaceholder>();
     home.coins = &SceneUi::AddCounter(screen, "Coins", "coin", {-220, 820});
@@ -34,10 +34,7 @@ void BuildMainScene(engine::Scene& scene) {
     home.level = &SceneUi::AddLabel(screen, "Level", "Level 1", 72, {800, 110}, {0, 80}, true);
 
     engine::Button& play = SceneUi::AddButton(screen, "Play", "Play", "button_green", {560, 180}, {0, -520});
-    engine::Ref<GameSceneLoader> switcher(&loader);
-    play.onClick.Connect(&play, [switcher] {
-        if (switcher) switcher->LoadScene("MatchScene");
-    });
+    play.onClick.Connect(&home, [&home] { home.PlayCurrentLevel(); });
 }
 
 }  // namespace Quorvel

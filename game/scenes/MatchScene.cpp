@@ -1,31 +1,128 @@
 #include "game/scenes/MatchScene.h"
 
-#include <algorithm>
+#include <cstdio>
 #include <string>
+#include <vector>
 
+#include "engine/platform/AssetFolder.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteAtlas.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/HitArea.h"
+#include "engine/ui/RectTransform.h"
+#include "game/board/BoardSetup.h"
+#include "game/board/ItemGrid.h"
+#include "game/match/GameMatch.h"
+#include "game/match/MatchBackdrop.h"
+#include "game/match/dialogs/MatchDialogTemplates.h"
+#include "game/match/display/MatchDisplayBuilder.h"
+#include "game/match/effects/MatchEffects.h"
+#include "game/match/tools/MatchToolTemplates.h"
 #include "game/scenes/SceneUi.h"
 #include "game/shell/GameSceneLoader.h"
 #include "game/shell/ResourceManager.h"
-#include "game/shell/SceneLoader.h"
 
 namespace Quorvel {
 
-void BuildMatchScene(engine::Scene& scene) {
-    GameSceneLoader& loader = SceneUi::BuildPlayScene(scene, "MatchScene");
-    engine::GameObject& screen = SceneUi::BuildScreen(scene, "Match");
-    int32_t level = 1;
-    if (ResourceManager* wallet = ResourceManager::Instance())
-        level = std::max(1, wallet->GetResourceValue(ResourceType::CurrentLevel));
-    SceneUi::AddLabel(screen, "Title", "Level " + std::to_string(level), 110, {1000, 170}, {0, 520}, true);
-    SceneUi::AddLabel(screen, "Note", "Levels cannot be played yet.", 52, {1000, 90}, {0, 300});
+namespace {
 
-    engine::Button& home = SceneUi::AddButton(screen, "Home", "Home", "button_blue", {520, 170}, {0, -300});
-    engine::Ref<GameSceneLoader> switcher(&loader);
-    home.onClick.Connect(&home, [switcher] {
-        if (switcher) switcher->LoadScene("Main");
+// Over the display and the tool panels, under the dialogs: while it shows, no tool gets the pointer.
+constexpr int kLockScreenSortingOrder = 90;
+// Far below every piece.
+constexpr int kBackgroundSortingOrder = -1000;
+
+engine::GameObject* FindRoot(const engine::Scene& scene, const std::string& name) {
+    for (engine::GameObject* go : scene.GetRootGameObjects())
+        if (go->name() == name) return go;
+    return nullptr;
+}
+
+}  // namespace
+
+std::vector<std::string> ReadShippedLevels() {
+    std::vector<std::string> texts;
+    for (int n = 1;; ++n) {
+        char path[32];
+        std::snprintf(path, sizeof path, "levels/level_%03d.json", n);
+        engine::AssetReadResult read = engine::AssetFolder::ReadText(path);
+        if (!read.ok) break;
+        texts.push_back(std::move(read.text));
+    }
+    return texts;
+}
+
+void BuildMatchScene(engine::Scene& scene) {
+    if (!ResourceManager::Instance()) scene.CreateObject("Resource Manager").AddComponent<ResourceManager>();
+
+    GameSceneLoader& loader = SceneUi::BuildPlayScene(scene, "MatchScene", MatchDialogTemplates::MatchRegistry());
+    engine::GameObject* cameraObject = FindRoot(scene, "Main Camera");
+    engine::Camera* camera = cameraObject ? cameraObject->GetComponent<engine::Camera>() : nullptr;
+
+    // The backdrop travels with the camera, behind the board.
+    engine::GameObject& background = cameraObject ? cameraObject->CreateChild("Background") : scene.CreateObject("Background");
+    background.transform().setLocalPosition({0, 0, 10});
+    auto& backdrop = background.AddComponent<engine::SpriteRenderer>(engine::SpriteAtlas::Get("white"), kBackgroundSortingOrder);
+    auto& fit = background.AddComponent<MatchBackdrop>();
+    fit.camera = camera;
+    fit.sprite = &backdrop;
+
+    engine::GameObject& boardObject = scene.CreateObject("ItemGrid");
+    ItemGrid& grid = BoardSetup::Build(boardObject, GameConfig::LoadAsset());
+    grid.levels = ReadShippedLevels();
+
+    MatchDisplay display = MatchDisplay::Build(scene, &grid);
+    MatchToolTemplates::ToolButtons buttons;
+    if (engine::GameObject* row = display.toolButtons.get()) buttons = MatchToolTemplates::BuildButtonBar(*row);
+
+    // Shown while the match waits for the board (out of moves, the end of the level).
+    engine::GameObject& lockObject = scene.CreateObject("LockScreen");
+    SceneUi::MakeCanvas(lockObject, kLockScreenSortingOrder);
+    auto& blocker = SceneUi::FullScreenChild(lockObject, "Blocker").AddComponent<engine::HitArea>();
+    lockObject.SetActive(false);
+
+    // The mascot beside the board and the cover that closes a won level.
+    MatchEffects effects;
+    if (engine::GameObject* canvas = display.root.get()) effects = MatchEffects::Build(scene, *canvas);
+
+    engine::GameObject& matchObject = scene.CreateObject("GameMatch");
+    auto& match = matchObject.AddComponent<GameMatch>();
+    match.itemGrid = &grid;
+    match.camera = camera;
+    // The boosters' animations start from the camera's view: the hammer above the board's top
+    // right, the glove from beyond the left edge of the widest view a board can ask for.
+    if (cameraObject) {
+        engine::GameObject& hammerStart = cameraObject->CreateChild("HammerAnimationStart");
+        hammerStart.transform().setLocalPosition({3, 6, 0});
+        match.hammerAnimationStartTransform = &hammerStart;
+        engine::GameObject& leftAnchor = cameraObject->CreateChild("LeftAnchor");
+        leftAnchor.transform().setLocalPosition({-12, 0, 0});
+        match.leftAnchorTransform = &leftAnchor;
+    }
+    // The board stands midway between the top bar and the taller-or-shorter bottom bar.
+    match.boardViewShift = (MatchDisplay::kTopBarHeight - MatchDisplay::kBottomBarHeight) / engine::Canvas::kReferenceHeight;
+    match.moveDisplayer = display.moveDisplayer;
+    match.starProgressBar = display.starProgressBar;
+    match.scoreDisplayer = display.scoreDisplayer;
+    match.topBar = display.topBar;
+    match.bottomBar = display.bottomBar;
+    if (engine::GameObject* canvas = display.root.get()) match.canvasTransform = canvas;
+    match.ToolsInfo = MatchToolTemplates::ToolsInfo(buttons);
+    match.bgImage = &backdrop;
+    // The plain backdrop stands in for the arena picture, dimmed while a booster tool is out.
+    match.activeBGColor = SceneUi::kBackdrop;
+    match.deactiveBGColor = SceneUi::kBackdrop * engine::Color{0.5f, 0.5f, 0.5f, 1};
+    backdrop.color = match.activeBGColor;
+    match.lockScreenObject = &lockObject;
+    // A tap on the lock screen once the victory's banner phase is over opens the result at once.
+    blocker.onClick.Connect(&match, [ref = engine::Ref<GameMatch>(&match)](const engine::PointerEventData&) {
+        if (GameMatch* m = ref.get()) m->OnLockScreenClicked();
     });
-    engine::Button& again = SceneUi::AddButton(screen, "TryAgain", "Try again", "button_grey", {520, 170}, {0, -520});
-    again.onClick.Connect(&again, [] { SceneLoader::LoadScene("MatchLoader"); });
+    match.firefly = effects.firefly;
+    match.finishGameEffect = effects.finishGameEffect;
+    match.logoAnimationPrefab = MatchEffects::kLogoAnimation;
+    match.moveSparkleEffectPrefab = MatchEffects::kMoveSparkleEffect;
+    match.gameSceneLoader = &loader;
 }
 
 }  // namespace Quorvel

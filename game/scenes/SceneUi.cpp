@@ -93,15 +93,16 @@ AnimatedNumberBox& AddCounter(engine::GameObject& parent, std::string name, cons
     return counter;
 }
 
-GameSceneLoader& BuildPlayScene(engine::Scene& scene, const char* sceneName) {
+GameSceneLoader& BuildPlayScene(engine::Scene& scene, const char* sceneName,
+                                std::vector<WindowManager::WindowHash> dialogs) {
     engine::GameObject& camera = scene.CreateObject("Main Camera");
     camera.setTag(engine::Camera::kMainTag);
     camera.AddComponent<engine::Camera>().backgroundColor = kBackdrop;
     scene.CreateObject("EventSystem").AddComponent<engine::EventSystem>();
 
     // The scene's dialogs open over everything but the switch cover.
-    ShellTemplates::BuildDialogLayer(scene.CreateObject("WindowManager"),
-                                     {{"ErrorWindow", ShellTemplates::kErrorWindow}}, kDialogSortingOrder);
+    dialogs.insert(dialogs.begin(), {"ErrorWindow", ShellTemplates::kErrorWindow});
+    ShellTemplates::BuildDialogLayer(scene.CreateObject("WindowManager"), std::move(dialogs), kDialogSortingOrder);
 
     engine::GameObject& loaderObject = scene.CreateObject("GameSceneLoader");
     auto& loader = loaderObject.AddComponent<GameSceneLoader>();

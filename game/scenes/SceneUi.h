@@ -3,6 +3,7 @@
 // and the switching cover. Sizes and positions are canvas units (1080 x 1920, origin at the
 // centre of the parent, y up).
 #include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
@@ -14,6 +15,7 @@
 #include "game/shell/AnimatedProgressBox.h"
 #include "game/shell/CoveredSceneSwitch.h"
 #include "game/shell/ResourceValueDisplayer.h"
+#include "game/shell/WindowManager.h"
 
 namespace engine {
 class Scene;
@@ -50,8 +52,10 @@ AnimatedProgressBox& AddProgressBar(engine::GameObject& parent, std::string name
 // An icon and a counter to its right.
 AnimatedNumberBox& AddCounter(engine::GameObject& parent, std::string name, const char* iconSprite, engine::Vec2 pos);
 // What the home and match scenes share: the camera, the event system, the dialog layer and the
-// covered switcher (its cover hidden until a switch starts). Returns the switcher.
-GameSceneLoader& BuildPlayScene(engine::Scene& scene, const char* sceneName);
+// covered switcher (its cover hidden until a switch starts). The dialog registry holds
+// "ErrorWindow" and the scene's own `dialogs`. Returns the switcher.
+GameSceneLoader& BuildPlayScene(engine::Scene& scene, const char* sceneName,
+                                std::vector<WindowManager::WindowHash> dialogs = {});
 // A full-screen canvas root with the backdrop behind it.
 engine::GameObject& BuildScreen(engine::Scene& scene, const char* name);
 // Makes a counter of AddCounter a target of the reward fly effect (its icon and its number).

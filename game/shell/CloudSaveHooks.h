@@ -15,6 +15,8 @@ struct CloudSaveHooks {
     // DrembleCloudDirty.Mark(reason): asks for a debounced cloud save. A failure there is logged
     // by the caller and does not stop it.
     static inline std::function<void(const std::string& reason)> Mark;
+    // DrembleCloudDirty.SaveNow(reason): asks for a cloud save at once (a won level).
+    static inline std::function<void(const std::string& reason)> SaveNow;
 };
 
 }  // namespace Quorvel

@@ -7,8 +7,16 @@
 
 #include "engine/platform/PreferenceStore.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/render/Camera.h"
+#include "engine/tween/TweenManager.h"
+#include "game/board/BoardRandom.h"
+#include "game/board/CellInfo.h"
+#include "game/board/Item.h"
+#include "game/board/ItemGrid.h"
+#include "game/match/GameMatch.h"
 #include "game/scenes/HomeScreenPlaceholder.h"
 #include "game/shell/GameLoaderTransition.h"
 #include "game/shell/GameSceneLoader.h"
@@ -41,9 +49,13 @@ protected:
         HomeControllerHooks::RefershArena = nullptr;
         engine::Input::Reset();
         engine::Screen::Reset();
+        // The same boards every run, as a replayed script meets them.
+        BoardRandom::SetClockSeedSource([] { return 7u; });
+        BoardRandom::Seed(7);
         RegisterGameScenes(*world);
     }
     ~GameScenesTest() override {
+        BoardRandom::SetClockSeedSource(nullptr);
         engine::Input::Reset();
         StartupGate::SetAccessor(nullptr);
     }
@@ -93,7 +105,9 @@ protected:
     void Tap(const std::string& name) {
         engine::GameObject* go = world->Find(name);
         ASSERT_NE(go, nullptr) << name;
-        engine::Rect r = go->GetComponent<engine::RectTransform>()->ScreenBounds();
+        auto* rt = go->GetComponent<engine::RectTransform>();
+        if (engine::Canvas* root = rt->rootCanvas()) root->UpdateLayout();
+        engine::Rect r = rt->ScreenBounds();
         engine::Vec2 centre{r.x + r.width / 2, r.y + r.height / 2};
         engine::Input::QueuePointerDown(centre);
         Frame();
@@ -106,9 +120,56 @@ protected:
         StartGame();
         ASSERT_TRUE(StepUntil([&] { return SettledIn("Main"); }));
     }
+    // Play offers the level in the start dialog; its Start enters the match.
     void PlayToMatch() {
         Tap("Play");
+        ASSERT_TRUE(StepUntil([&] { return DialogReady("StartMatchWindow"); }));
+        Tap("StartButton");
         ASSERT_TRUE(StepUntil([&] { return SettledIn("MatchScene"); }));
+    }
+    // The dialog is open and past its pop-in, so a tap reaches its buttons.
+    bool DialogReady(const std::string& name) {
+        WindowManager* windows = WindowManager::Instance();
+        Window* w = windows ? windows->GetWindow(name) : nullptr;
+        return w && w->hasStarted() && !w->isClosing() && world->time().frameCount() - w->createdFrameIndex > 30;
+    }
+    // The amount of the wallet record as saved in the store.
+    int StoredAmount(ResourceType type) {
+        const auto& prefs = PlayerPrefsHelper::LoadPrefsWithCompressedStringTemporarily(
+            engine::PreferenceStore::Current().GetString(PlayerPrefsHelper::kEntryKey));
+        if (!prefs || !prefs->contains(Game_Config::SaveResourceKey)) return -1;
+        auto record = engine::codec::ParseJson((*prefs)[Game_Config::SaveResourceKey].get<std::string>());
+        if (!record) return -1;
+        return engine::codec::ReadInt32(*record, ResourceTypeName(type)).value_or(-1);
+    }
+    // Taps a piece of the level's first goal that has a neighbour of its kind, as a player would,
+    // and waits for the board to settle. False when there is none.
+    bool TapAGoalGroup() {
+        GameMatch* match = GameMatch::Instance();
+        ItemGrid* grid = match ? match->itemGrid.get() : nullptr;
+        if (!grid || grid->goals.empty()) return false;
+        const ItemType goal = grid->goals.front().itemType;
+        auto typeAt = [&](int x, int y) {
+            const CellInfo* c = grid->GetCell(x, y);
+            const Item* i = c ? c->content() : nullptr;
+            return i ? i->itemType : ItemType::None;
+        };
+        for (int x = 0; x < grid->gridWidth; ++x)
+            for (int y = 0; y < grid->gridHeight; ++y) {
+                if (typeAt(x, y) != goal) continue;
+                if (typeAt(x + 1, y) != goal && typeAt(x, y + 1) != goal && typeAt(x - 1, y) != goal &&
+                    typeAt(x, y - 1) != goal)
+                    continue;
+                const engine::Vec3 at = grid->transform().TransformPoint({static_cast<float>(x), static_cast<float>(y), 0});
+                const engine::Vec2 screen = match->camera->WorldToScreenPoint(at);
+                engine::Input::QueuePointerDown(screen);
+                Frame();
+                engine::Input::QueuePointerUp(screen);
+                Frame();
+                return StepUntil([&] { return match->isEnded() || (!grid->processingItems && grid->IsBoardUnlocked() &&
+                                                                   world->tweens().activeCount() == 0); });
+            }
+        return false;
     }
 };
 
@@ -151,17 +212,43 @@ TEST_F(GameScenesTest, StartUpGoesFromTheFirstSceneThroughTheSplashToHome) {
     EXPECT_EQ(home->level->text, "Level 1");
 }
 
-TEST_F(GameScenesTest, PlayTakesThePlayerToTheMatchAndHomeBringsThemBack) {
+TEST_F(GameScenesTest, PlayStartsTheWalletsLevelAndSpendsAHeart) {
     BootToHome();
     ResourceManager* wallet = ResourceManager::Instance();
     PlayToMatch();
     ExpectSettledIn("MatchScene");
     EXPECT_EQ(ResourceManager::Instance(), wallet) << "the wallet lives across the switch";
 
-    Tap("Home");
+    GameMatch* match = GameMatch::Instance();
+    ASSERT_NE(match, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return match->isStarted(); }));
+    EXPECT_EQ(match->itemGrid->gridWidth, 5) << "level 1 is on the board";
+    EXPECT_EQ(match->Moves(), 20);
+    EXPECT_EQ(match->currentToolType, GameMatch::ToolType::BlockPicker);
+    EXPECT_EQ(wallet->GetResourceValue(ResourceType::Heart), 4);
+    EXPECT_EQ(StoredAmount(ResourceType::Heart), 4) << "the spent heart is saved at once";
+
+    // The mouse plays: a tap on a pair of the goal's colour is a move.
+    ASSERT_TRUE(TapAGoalGroup());
+    EXPECT_EQ(match->Moves(), 19);
+    EXPECT_GT(match->Score(), 0);
+}
+
+TEST_F(GameScenesTest, QuittingGoesHomeThroughTryAgainWithTheHeartSpent) {
+    BootToHome();
+    PlayToMatch();
+    engine::Input::QueueBack();
+    Frame();
+    ASSERT_TRUE(StepUntil([&] { return DialogReady("QuitMatchQuestionWindow"); }));
+    Tap("QuitButton");
+    ASSERT_TRUE(StepUntil([&] { return DialogReady("MatchTryAgainWindow"); }));
+    EXPECT_TRUE(GameMatch::Instance()->isEnded());
+    Tap("HomeButton");
     ASSERT_TRUE(StepUntil([&] { return SettledIn("Main"); }));
     ExpectSettledIn("Main");
-    EXPECT_EQ(ResourceManager::Instance(), wallet) << "coming home makes no second wallet";
+    EXPECT_EQ(GameMatch::Instance(), nullptr) << "no match runs at home";
+    EXPECT_EQ(ResourceManager::Instance()->GetResourceValue(ResourceType::Heart), 4);
+    EXPECT_EQ(StoredAmount(ResourceType::Heart), 4);
 }
 
 TEST_F(GameScenesTest, TryAgainGoesThroughTheMatchLoaderIntoAFreshMatch) {
@@ -169,8 +256,11 @@ TEST_F(GameScenesTest, TryAgainGoesThroughTheMatchLoaderIntoAFreshMatch) {
     PlayToMatch();
     engine::Ref<GameSceneLoader> oldLoader(world->FindObjectOfType<GameSceneLoader>(true));
     ASSERT_TRUE(oldLoader);
+    const uint64_t firstMatch = GameMatch::Instance()->matchSerial();
+    GameMatch::Instance()->QuitMatch();
+    ASSERT_TRUE(StepUntil([&] { return DialogReady("MatchTryAgainWindow"); }));
 
-    Tap("TryAgain");
+    Tap("StartButton");
     bool visitedMatchLoader = false;
     ASSERT_TRUE(StepUntil([&] {
         visitedMatchLoader = visitedMatchLoader || IsLoaded("MatchLoader");
@@ -178,9 +268,35 @@ TEST_F(GameScenesTest, TryAgainGoesThroughTheMatchLoaderIntoAFreshMatch) {
     }));
     ExpectSettledIn("MatchScene");
     EXPECT_FALSE(oldLoader) << "the old match's loader went with the old match";
+    ASSERT_NE(GameMatch::Instance(), nullptr);
+    EXPECT_NE(GameMatch::Instance()->matchSerial(), firstMatch);
+    EXPECT_FALSE(GameMatch::Instance()->isEnded());
+    EXPECT_EQ(ResourceManager::Instance()->GetResourceValue(ResourceType::Heart), 3) << "each match takes its heart";
 }
 
-TEST_F(GameScenesTest, ADoubleTapOnPlaySwitchesOnce) {
+TEST_F(GameScenesTest, WinningGoesHomeThroughTheVictory) {
+    BootToHome();
+    PlayToMatch();
+    GameMatch* match = GameMatch::Instance();
+    ASSERT_TRUE(StepUntil([&] { return match->isStarted(); }));
+    for (int move = 0; move < 20 && !match->isEnded(); ++move) ASSERT_TRUE(TapAGoalGroup()) << "move " << move;
+    ASSERT_TRUE(match->isEnded());
+    ASSERT_TRUE(StepUntil([&] { return DialogReady("MatchVictoryWindow"); }));
+    EXPECT_GT(GameMatch::lastMatchResult.point, 0);
+    EXPECT_FALSE(DialogReady("MatchTryAgainWindow"));
+
+    const int stars = std::max(0, GameMatch::lastMatchResult.starCount);
+    Tap("HomeButton");
+    ASSERT_TRUE(StepUntil([&] { return SettledIn("Main"); }));
+    ExpectSettledIn("Main");
+    // The victory gave the heart back, the stars won and the next level, and they are saved.
+    EXPECT_EQ(ResourceManager::Instance()->GetResourceValue(ResourceType::Heart), 5);
+    EXPECT_EQ(StoredAmount(ResourceType::Heart), 5);
+    EXPECT_EQ(StoredAmount(ResourceType::CurrentLevel), 2);
+    EXPECT_EQ(std::max(0, StoredAmount(ResourceType::Star)), stars) << "a wallet without stars stores none";
+}
+
+TEST_F(GameScenesTest, DoubleTapsOnPlayAndStartSwitchOnce) {
     BootToHome();
     int matchLoads = 0;
     engine::Connection counting = world->scenes().sceneLoaded.Connect([&](engine::Scene* s) {
@@ -188,6 +304,10 @@ TEST_F(GameScenesTest, ADoubleTapOnPlaySwitchesOnce) {
     });
     Tap("Play");
     Tap("Play");
+    ASSERT_TRUE(StepUntil([&] { return DialogReady("StartMatchWindow"); }));
+    EXPECT_EQ(WindowManager::Instance()->GetWindows("StartMatchWindow").size(), 1u) << "the dialog covers Play";
+    Tap("StartButton");
+    Tap("StartButton");
     ASSERT_TRUE(StepUntil([&] { return SettledIn("MatchScene"); }));
     EXPECT_EQ(matchLoads, 1);
     ExpectSettledIn("MatchScene");
@@ -196,7 +316,9 @@ TEST_F(GameScenesTest, ADoubleTapOnPlaySwitchesOnce) {
 TEST_F(GameScenesTest, ARestartThroughTheSplashLeavesOneOfEverything) {
     BootToHome();
     PlayToMatch();
-    Tap("Home");
+    GameMatch::Instance()->QuitMatch();
+    ASSERT_TRUE(StepUntil([&] { return DialogReady("MatchTryAgainWindow"); }));
+    Tap("HomeButton");
     ASSERT_TRUE(StepUntil([&] { return SettledIn("Main"); }));
 
     world->scenes().LoadScene("SplashScreen");  // how a restart enters the game again
