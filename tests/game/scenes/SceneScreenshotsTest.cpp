@@ -1,4 +1,4 @@
-// Headless frames of the splash cover and the placeholder home, saved as PNG for a person to look
+// Headless frames of the splash cover and the home, saved as PNG for a person to look
 // at, with the pixels that make them what they are checked.
 #include <gtest/gtest.h>
 
@@ -92,7 +92,7 @@ TEST_F(SceneScreenshotsTest, TheSplashCoverMidClimb) {
     EXPECT_TRUE(Near(At(*frame, {8, 8}), SceneUi::kCoverColor)) << "the cover is opaque by now";
 }
 
-TEST_F(SceneScreenshotsTest, ThePlaceholderHome) {
+TEST_F(SceneScreenshotsTest, TheHome) {
     world->scenes().LoadScene(FirstSceneName());
     for (int i = 0; i < 1200; ++i) {
         Frame();
@@ -102,7 +102,7 @@ TEST_F(SceneScreenshotsTest, ThePlaceholderHome) {
     }
     ASSERT_EQ(testing::LoadedScenes(*world), std::vector<std::string>{"Main"});
     for (int i = 0; i < 90; ++i) Frame();  // the counters settle
-    auto frame = Capture("home_placeholder.png");
+    auto frame = Capture("home.png");
     ASSERT_TRUE(frame);
 
     engine::GameObject* play = world->Find("Play");
@@ -110,6 +110,11 @@ TEST_F(SceneScreenshotsTest, ThePlaceholderHome) {
     engine::Rect r = Bounds(*play);
     SDL_Color button = At(*frame, {r.x + r.width * 0.15f, r.y + r.height * 0.5f});
     EXPECT_GT(button.g, button.r + 40) << "the Play button is green";
+    engine::GameObject* arena = world->Find("Arena");
+    ASSERT_NE(arena, nullptr);
+    engine::Rect a = Bounds(*arena);
+    EXPECT_FALSE(Near(At(*frame, {a.x + a.width * 0.5f, a.y + a.height * 0.3f}), SceneUi::kBackdrop))
+        << "the arena picture shows";
     EXPECT_TRUE(Near(At(*frame, {8, kHeight / 2.0f}), SceneUi::kBackdrop)) << "no cover is left over the home";
 }
 
