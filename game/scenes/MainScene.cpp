@@ -93,8 +93,12 @@ TopBar& BuildTopBar(engine::GameObject& screen) {
 
 void BuildMainScene(engine::Scene& scene) {
     // The home controller comes first: it makes the wallet the producers read as they wake.
-    auto& home = scene.CreateObject("GameManager").AddComponent<GameManager>();
+    // Its table is set before it wakes, which is when it reads it.
+    engine::GameObject& homeObject = scene.CreateObject("GameManager");
+    homeObject.SetActive(false);
+    auto& home = homeObject.AddComponent<GameManager>();
     home.arenasAsset = ArenaTable();
+    homeObject.SetActive(true);
     scene.CreateObject("HeartProducer").AddComponent<HeartProducer>();
 
     home.gameSceneLoader = &SceneUi::BuildPlayScene(scene, "Main", HomeDialogTemplates::HomeRegistry());
