@@ -21,6 +21,12 @@ void ChallengeButton::EndTime(int64_t endTime) {
     StartRoutine(Countdown());
 }
 
+void ChallengeButton::OnDisable() {
+    // Hiding the button ends its countdown; the container hides every button on each refresh, so
+    // the end is forgotten and the next SetInfo starts the countdown again.
+    _EndTime = 0;
+}
+
 engine::Routine ChallengeButton::Countdown() {
     while (true) {
         if (!challengeInfo) co_return;

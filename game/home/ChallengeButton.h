@@ -37,6 +37,8 @@ public:
     // Opens "ChallengeWindow" on this button's challenge.
     void OpenChallenge();
 
+    void OnDisable() override;
+
 private:
     engine::Routine Countdown();
     int64_t _EndTime = 0;
