@@ -8,7 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
-#include "game/home/HomeEffectHooks.h"
+#include "game/home/GameManager.h"
 #include "game/match/MatchHooks.h"
 #include "game/shell/EarnEffect.h"
 #include "game/shell/Game_Config.h"
@@ -17,6 +17,14 @@
 #include "game/shell/SharedFunc.h"
 
 namespace Quorvel {
+
+namespace {
+// The home's coin fly-in; without the home controller or its effect only the effect is skipped.
+EarnEffect* CoinEffect() {
+    GameManager* home = GameManager::Instance();
+    return home ? home->CoinEarnEffect.get() : nullptr;
+}
+}  // namespace
 
 using engine::Log;
 using engine::codec::Json;
@@ -157,7 +165,7 @@ void ChallengeProducer::GetChallengeReward(const Challenge& challengeInfo) {
     }
     const ChallengeInfo& c = **it;
     if (c.PrizeType == ResourceType::Coin)
-        if (EarnEffect* effect = HomeEffectHooks::Coins()) effect->Earn(c.PrizeValue, 0);
+        if (EarnEffect* effect = CoinEffect()) effect->Earn(c.PrizeValue, 0);
     // The prize and the record's removal reach the disk together: a kill between them would
     // either lose the prize or let it be collected twice.
     PlayerPrefsHelper::Batch batch;

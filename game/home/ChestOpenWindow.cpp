@@ -7,7 +7,7 @@
 #include "engine/render/SpriteAtlas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "game/home/HomeEffectHooks.h"
+#include "game/home/GameManager.h"
 #include "game/shell/EarnEffect.h"
 #include "game/shell/Game_Config.h"
 #include "game/shell/PlayerPrefsHelper.h"
@@ -15,6 +15,14 @@
 #include "game/shell/Window.h"
 
 namespace Quorvel {
+
+namespace {
+// The home's coin fly-in; without the home controller or its effect only the effect is skipped.
+EarnEffect* CoinEffect() {
+    GameManager* home = GameManager::Instance();
+    return home ? home->CoinEarnEffect.get() : nullptr;
+}
+}  // namespace
 
 using engine::Log;
 
@@ -98,7 +106,7 @@ void ChestOpenWindow::GiveItems() {
     for (const auto& [type, amount] : items) {
         OnResourceIncreased.Raise(type, amount);
         if (type == ResourceType::Coin)
-            if (EarnEffect* effect = HomeEffectHooks::Coins()) effect->LockValue();
+            if (EarnEffect* effect = CoinEffect()) effect->LockValue();
         wallet->IncResourceValue(type, amount);
     }
     granted_ = true;
@@ -114,7 +122,7 @@ void ChestOpenWindow::WindowClosed() {
     if (!granted_) return;
     for (const auto& [type, amount] : items)
         if (type == ResourceType::Coin)
-            if (EarnEffect* effect = HomeEffectHooks::Coins()) effect->Earn(amount, 0);
+            if (EarnEffect* effect = CoinEffect()) effect->Earn(amount, 0);
 }
 
 }  // namespace Quorvel
