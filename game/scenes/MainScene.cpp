@@ -2,13 +2,18 @@
 
 #include <tuple>
 
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/SnapScroller.h"
 #include "game/home/Arena.h"
 #include "game/shell/GameSceneLoader.h"
+#include "game/home/GameMainMenu.h"
 #include "game/home/GameManager.h"
 #include "game/home/HomeDialogTemplates.h"
 #include "game/home/HomePlayButton.h"
+#include "game/home/Page.h"
+#include "game/home/PageNavigation.h"
+#include "game/home/SafeAreaFitter.h"
 #include "game/home/TopBar.h"
 #include "game/scenes/SceneUi.h"
 #include "game/shell/EarnEffect.h"
@@ -43,7 +48,12 @@ engine::SnapScroller& BuildPages(engine::GameObject& screen, engine::GameObject*
     viewport.AddComponent<engine::RectMask>();
     engine::GameObject& content = SceneUi::FullScreenChild(viewport, "Content");
     const char* names[3] = {"EventsPage", "MainPage", "ShopPage"};
-    for (int i = 0; i < 3; ++i) pages[i] = &SceneUi::FullScreenChild(content, names[i]);
+    auto& menu = root.AddComponent<GameMainMenu>();
+    for (int i = 0; i < 3; ++i) {
+        pages[i] = &SceneUi::FullScreenChild(content, names[i]);
+        pages[i]->AddComponent<Page>();
+        menu.Pages.emplace_back(pages[i]);
+    }
     auto& scroller = root.AddComponent<engine::SnapScroller>();
     scroller.viewport = viewport.GetComponent<engine::RectTransform>();
     scroller.content = content.GetComponent<engine::RectTransform>();
@@ -74,8 +84,38 @@ HomePlayButton& BuildPlayButton(engine::GameObject& page) {
     return play;
 }
 
+// The page buttons along the bottom: the selected one wider, a marker under it.
+void BuildPageRow(engine::GameObject& screen, engine::SnapScroller& scroller) {
+    engine::GameObject& row = SceneUi::Child(screen, "PageNavigation", {1080, 150}, {0, -885});
+    SceneUi::AddImage(row, "white", engine::Color::RGBA8(20, 24, 52));
+    // The marker's origin follows the selected button's left edge; its background spans it.
+    engine::GameObject& marker = SceneUi::Child(row, "Selection", {0, 150}, {0, 0});
+    auto& bg = SceneUi::Child(marker, "SelectionBG", {100, 150}, {0, 0});
+    SceneUi::AddImage(bg, "white", engine::Color::RGBA8(52, 66, 130));
+    engine::GameObject& buttons = SceneUi::FullScreenChild(row, "Buttons");
+    auto& layout = buttons.AddComponent<engine::HorizontalLayoutGroup>();
+    layout.childAlignment = engine::ChildAlignment::MiddleLeft;
+    auto& nav = row.AddComponent<PageNavigation>();
+    nav.pageScroll = &scroller;
+    nav.LayoutGroup = &layout;
+    nav.selectionWidth = 440;
+    nav.Selection = marker.GetComponent<engine::RectTransform>();
+    nav.SelectionContentBG = bg.GetComponent<engine::RectTransform>();
+    const char* captions[3] = {"Events", "Home", "Shop"};
+    for (int i = 0; i < 3; ++i) {
+        engine::Button& button = SceneUi::AddButton(buttons, std::string(captions[i]) + "Page", captions[i],
+                                                    i == 1 ? "button_blue" : "button_grey", {320, 130}, {0, 0});
+        nav.PagesButton.emplace_back(&button.gameObject().AddComponent<PageNavigationButton>());
+        button.onClick.Connect(&nav, [&nav, i] { nav.ChangePage(i); });
+    }
+}
+
 TopBar& BuildTopBar(engine::GameObject& screen) {
-    engine::GameObject& bar = SceneUi::Child(screen, "TopBar", {1080, 220}, {0, 820});
+    // Anchored to the top and moved clear of a notch.
+    engine::GameObject& area = SceneUi::FullScreenChild(screen, "TopArea");
+    area.GetComponent<engine::RectTransform>()->setAnchors({0, 1}, {1, 1});
+    area.AddComponent<SafeAreaFitter>().mode = SafeAreaFitter::Mode::ChildShift;
+    engine::GameObject& bar = SceneUi::Child(area, "TopBar", {1080, 220}, {0, -140});
     auto& top = bar.AddComponent<TopBar>();
     AnimatedNumberBox& coins = SceneUi::AddCounter(bar, "Coins", "coin", {-220, 0});
     AnimatedNumberBox& hearts = SceneUi::AddCounter(bar, "Hearts", "heart", {220, 0});
@@ -120,6 +160,7 @@ void BuildMainScene(engine::Scene& scene) {
     SceneUi::AddLabel(*pages[0], "Empty", "No events right now", 60, {900, 120}, {0, 0});
     SceneUi::AddLabel(*pages[2], "Empty", "The shop opens soon", 60, {900, 120}, {0, 0});
 
+    BuildPageRow(screen, *home.horizontalScrollSnap);
     TopBar& top = BuildTopBar(screen);
     // Coins and hearts fly into the top bar's counters after a reward.
     engine::GameObject& flyLayer = SceneUi::FullScreenChild(screen, "EarnEffects");
