@@ -98,11 +98,11 @@ void StarChestButton::StarReachedToChest() {
             if (c) b->earnTween = tween::DoScale(c->transform(), 1.0f, 0.05f).SetEase(engine::Ease::InSine);
         });
     }
-    // A landing of a flight that a newer one replaced must not drive the count below zero.
-    const bool wasFlying = notReachedStarCount > 0;
+    // A landing of a flight that a newer one replaced must not drive the count below zero: the bar
+    // would show more than the wallet holds and the chest could open early.
     notReachedStarCount = std::max(0, notReachedStarCount - 1);
     RefreshProgress();
-    if (wasFlying && notReachedStarCount == 0)
+    if (notReachedStarCount == 0)
         if (HomePlayButton* play = homePlayButton.get()) play->CheckForCrown();
 }
 
