@@ -103,7 +103,7 @@ void BuildPageRow(engine::GameObject& screen, engine::SnapScroller& scroller) {
     nav.SelectionContentBG = bg.GetComponent<engine::RectTransform>();
     const char* captions[3] = {"Events", "Home", "Shop"};
     for (int i = 0; i < 3; ++i) {
-        engine::Button& button = SceneUi::AddButton(buttons, std::string(captions[i]) + "Page", captions[i],
+        engine::Button& button = SceneUi::AddButton(buttons, std::string(captions[i]) + "Tab", captions[i],
                                                     i == 1 ? "button_blue" : "button_grey", {320, 130}, {0, 0});
         nav.PagesButton.emplace_back(&button.gameObject().AddComponent<PageNavigationButton>());
         button.onClick.Connect(&nav, [&nav, i] { nav.ChangePage(i); });
@@ -160,6 +160,9 @@ void BuildMainScene(engine::Scene& scene) {
     SceneUi::AddLabel(*pages[0], "Empty", "No events right now", 60, {900, 120}, {0, 0});
     SceneUi::AddLabel(*pages[2], "Empty", "The shop opens soon", 60, {900, 120}, {0, 0});
 
+    // The status follows the page in front, so the back key from the shop page returns home.
+    pages[GameManager::kMainMenuScreen]->GetComponent<Page>()->OnActivate.Connect(&home, [&home] { home.MainMenu(); });
+    pages[GameManager::kShopScreen]->GetComponent<Page>()->OnActivate.Connect(&home, [&home] { home.Shop(); });
     BuildPageRow(screen, *home.horizontalScrollSnap);
     TopBar& top = BuildTopBar(screen);
     // Coins and hearts fly into the top bar's counters after a reward.
