@@ -5,6 +5,7 @@
 #include "game/scenes/MatchLoaderScene.h"
 #include "game/scenes/MatchScene.h"
 #include "game/scenes/SplashScreenScene.h"
+#include "game/home/ChestDialogTemplates.h"
 #include "game/home/HomeDialogTemplates.h"
 #include "game/match/dialogs/MatchDialogTemplates.h"
 #include "game/match/display/MatchDisplayBuilder.h"
@@ -28,6 +29,8 @@ void RegisterGameScenes(engine::World& world) {
     MatchDialogTemplates::Register(world.templates());
     // The home's small dialogs: the heart offers, the way to the shop and the quit question.
     HomeDialogTemplates::Register(world.templates());
+    // The chests' and timed challenges' dialogs.
+    ChestDialogTemplates::Register(world.templates());
 }
 
 const char* FirstSceneName() { return "Loader"; }

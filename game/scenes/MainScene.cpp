@@ -6,6 +6,9 @@
 #include "engine/ui/RectMask.h"
 #include "engine/ui/SnapScroller.h"
 #include "game/home/Arena.h"
+#include "game/home/ChallengeProducer.h"
+#include "game/home/ChestDialogTemplates.h"
+#include "game/home/MetaGameWidgets.h"
 #include "game/shell/GameSceneLoader.h"
 #include "game/home/GameMainMenu.h"
 #include "game/home/GameManager.h"
@@ -140,8 +143,11 @@ void BuildMainScene(engine::Scene& scene) {
     home.arenasAsset = ArenaTable();
     homeObject.SetActive(true);
     scene.CreateObject("HeartProducer").AddComponent<HeartProducer>();
+    scene.CreateObject("ChallengeProducer").AddComponent<ChallengeProducer>();
 
-    home.gameSceneLoader = &SceneUi::BuildPlayScene(scene, "Main", HomeDialogTemplates::HomeRegistry());
+    std::vector<WindowManager::WindowHash> dialogs = HomeDialogTemplates::HomeRegistry();
+    for (const WindowManager::WindowHash& entry : ChestDialogTemplates::Registry()) dialogs.push_back(entry);
+    home.gameSceneLoader = &SceneUi::BuildPlayScene(scene, "Main", std::move(dialogs));
     engine::GameObject& screen = SceneUi::BuildScreen(scene, "Home");
     home.canvas = screen.GetComponent<engine::Canvas>();
 
@@ -149,14 +155,17 @@ void BuildMainScene(engine::Scene& scene) {
     home.horizontalScrollSnap = &BuildPages(screen, pages);
     engine::GameObject& main = *pages[GameManager::kMainMenuScreen];
 
-    engine::GameObject& arenaObject = SceneUi::Child(main, "Arena", {760, 1000}, {0, 130});
+    engine::GameObject& arenaObject = SceneUi::Child(main, "Arena", {500, 900}, {0, 130});
     auto& arena = arenaObject.AddComponent<Arena>();
     arena.arenaImage = &SceneUi::AddImage(arenaObject, "panel");
     arena.arenaImage->preserveAspect = true;
     arena.arenas = Arena::Pictures();
     SceneUi::Child(main, "LeftColumn", {260, 900}, {-390, 150});
     SceneUi::Child(main, "RightColumn", {260, 900}, {390, 150});
-    BuildPlayButton(main);
+    HomePlayButton& play = BuildPlayButton(main);
+    MetaGameWidgets::BuildChallenges(*main.FindChild("LeftColumn"));
+    MetaGameWidgets::BuildLevelChest(*main.FindChild("RightColumn"));
+    MetaGameWidgets::BuildStarChest(*main.FindChild("RightColumn"), &play);
     SceneUi::AddLabel(*pages[0], "Empty", "No events right now", 60, {900, 120}, {0, 0});
     SceneUi::AddLabel(*pages[2], "Empty", "The shop opens soon", 60, {900, 120}, {0, 0});
 
