@@ -9,7 +9,11 @@
 #include "engine/platform/PreferenceStore.h"
 #include "engine/ui/Input.h"
 #include "game/board/BoardHooks.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
 #include "game/home/HomeHooks.h"
+#include "game/home/HomePlayButton.h"
+#include "game/home/StarChestButton.h"
 #include "game/home/QuitWindow.h"
 #include "game/match/MatchHooks.h"
 #include "game/match/dialogs/MatchDialogTemplates.h"
@@ -108,6 +112,15 @@ void GameManager::QuitGame() {
     if (!windows) return;
     if (windows->isAnyWindowShown()) windows->CloseTopWindow();
     else windows->CreateWindow(QuitWindow::kName);
+}
+
+void GameManager::RestartGame() {
+    if (HomeShopHooks::CancelAllNotifications) HomeShopHooks::CancelAllNotifications();
+    HomePlayButton::Init();
+    StarChestButton::Init();
+    // The persistent services stay; the splash scene holds only its transition, so nothing is
+    // made twice.
+    engine::World::Current().scenes().LoadScene(kStartSceneName, engine::LoadSceneMode::Single);
 }
 
 void GameManager::RefershArena() {

@@ -32,6 +32,7 @@ public:
     static constexpr const char* kMusicName = "music_game";
     static constexpr int kMainMenuScreen = 1;
     static constexpr int kShopScreen = 2;
+    static constexpr const char* kStartSceneName = "SplashScreen";
 
     engine::Ref<EarnEffect> CoinEarnEffect;
     engine::Ref<EarnEffect> HeartEarnEffect;
@@ -54,6 +55,9 @@ public:
     void GotoMatch();
     // Closes the top dialog when one is open, else asks whether to quit.
     void QuitGame();
+    // Enters the game again through the splash, with the play button's and star chest's
+    // process-wide values started afresh.
+    void RestartGame();
     // Sets the wallet's CurrentArena from the first arena row holding the current level; a level
     // outside every row leaves it unchanged.
     void RefershArena();

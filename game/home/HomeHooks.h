@@ -1,6 +1,7 @@
 #pragma once
-// Calls from the home into what is built beside it: the shop panel and the shop manager. The
-// owners install the hooks; while a hook is empty the home goes on as when that object is absent.
+// Calls from the home into what is built beside it: the shop panel, the shop manager and the
+// notifications. The owners install the hooks; while a hook is empty the home goes on as when
+// that object is absent.
 #include <functional>
 
 namespace Quorvel {
@@ -10,6 +11,8 @@ struct HomeShopHooks {
     static inline std::function<bool()> HideShopPanelIfShown;
     // ShopManager.WaitForSdkReadyAndNotify, started as the shop manager's own step routine.
     static inline std::function<void()> WaitForSdkReadyAndNotify;
+    // NotificationManager.CancelAllNotifications: withdraws every local notification.
+    static inline std::function<void()> CancelAllNotifications;
 };
 
 }  // namespace Quorvel

@@ -331,10 +331,16 @@ TEST_F(GameScenesTest, ARestartThroughTheSplashLeavesOneOfEverything) {
     Tap("HomeButton");
     ASSERT_TRUE(StepUntil([&] { return SettledIn("Main"); }));
 
-    world->scenes().LoadScene("SplashScreen");  // how a restart enters the game again
+    ASSERT_NE(GameManager::Instance(), nullptr);
+    HomePlayButton::lastCrown = 3;
+    GameManager::Instance()->RestartGame();
+    EXPECT_EQ(HomePlayButton::lastCrown, -1) << "the play button starts afresh";
     ASSERT_TRUE(StepUntil([&] { return SettledIn("Main"); }));
     ExpectSettledIn("Main");
     EXPECT_EQ(Count<PlayerPrefsHelper>(), 1);
+    EXPECT_EQ(Count<ResourceManager>(), 1);
+    EXPECT_EQ(Count<HeartProducer>(), 1);
+    EXPECT_EQ(Count<GameManager>(), 1);
 }
 
 TEST_F(GameScenesTest, AnUnreadableSaveIsToldAtHomeAndTheGameGoesOn) {
