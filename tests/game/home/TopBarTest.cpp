@@ -115,6 +115,12 @@ TEST_F(TopBarTest, TappingTheHeartsOffersOneOnlyBelowTheMaximum) {
     StepSeconds(0.5);
     EXPECT_EQ(OpenCount("QuitWindow"), 0) << "other dialogs closed";
     EXPECT_EQ(OpenCount(AddLifeWindow::kName), 1);
+
+    windows->CloseAllWindows();
+    StepSeconds(0.5);
+    Tap(heartTap->gameObject());
+    StepSeconds(0.3);
+    EXPECT_EQ(OpenCount(AddLifeWindow::kName), 1) << "a finger on the hearts reaches the tap target";
 }
 
 }  // namespace
