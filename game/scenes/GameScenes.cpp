@@ -5,6 +5,8 @@
 #include "game/scenes/MatchLoaderScene.h"
 #include "game/scenes/MatchScene.h"
 #include "game/scenes/SplashScreenScene.h"
+#include "game/home/ChestDialogTemplates.h"
+#include "game/home/HomeDialogTemplates.h"
 #include "game/match/dialogs/MatchDialogTemplates.h"
 #include "game/match/display/MatchDisplayBuilder.h"
 #include "game/match/tools/MatchToolTemplates.h"
@@ -25,6 +27,10 @@ void RegisterGameScenes(engine::World& world) {
     MatchToolTemplates::Register(world.templates());
     MatchDisplay::RegisterTemplates(world.templates());
     MatchDialogTemplates::Register(world.templates());
+    // The home's small dialogs: the heart offers, the way to the shop and the quit question.
+    HomeDialogTemplates::Register(world.templates());
+    // The chests' and timed challenges' dialogs.
+    ChestDialogTemplates::Register(world.templates());
 }
 
 const char* FirstSceneName() { return "Loader"; }

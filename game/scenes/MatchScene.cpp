@@ -15,6 +15,7 @@
 #include "game/board/ItemGrid.h"
 #include "game/match/GameMatch.h"
 #include "game/match/MatchBackdrop.h"
+#include "game/home/HomeDialogTemplates.h"
 #include "game/match/dialogs/MatchDialogTemplates.h"
 #include "game/match/display/MatchDisplayBuilder.h"
 #include "game/match/effects/MatchEffects.h"
@@ -55,7 +56,9 @@ std::vector<std::string> ReadShippedLevels() {
 void BuildMatchScene(engine::Scene& scene) {
     if (!ResourceManager::Instance()) scene.CreateObject("Resource Manager").AddComponent<ResourceManager>();
 
-    GameSceneLoader& loader = SceneUi::BuildPlayScene(scene, "MatchScene", MatchDialogTemplates::MatchRegistry());
+    std::vector<WindowManager::WindowHash> dialogs = MatchDialogTemplates::MatchRegistry();
+    for (const WindowManager::WindowHash& entry : HomeDialogTemplates::MatchRegistry()) dialogs.push_back(entry);
+    GameSceneLoader& loader = SceneUi::BuildPlayScene(scene, "MatchScene", std::move(dialogs));
     engine::GameObject* cameraObject = FindRoot(scene, "Main Camera");
     engine::Camera* camera = cameraObject ? cameraObject->GetComponent<engine::Camera>() : nullptr;
 

@@ -17,7 +17,9 @@
 #include "game/board/Item.h"
 #include "game/board/ItemGrid.h"
 #include "game/match/GameMatch.h"
-#include "game/scenes/HomeScreenPlaceholder.h"
+#include "game/home/GameManager.h"
+#include "game/home/HomePlayButton.h"
+#include "game/home/TopBar.h"
 #include "game/shell/GameLoaderTransition.h"
 #include "game/shell/GameSceneLoader.h"
 #include "game/shell/GameSceneLoaderTransition.h"
@@ -28,6 +30,7 @@
 #include "game/shell/ResourceManager.h"
 #include "game/shell/SceneLoader.h"
 #include "game/shell/SceneSwitchFixture.h"
+#include "game/shell/SoundManager.h"
 #include "game/shell/ShellTestSupport.h"
 #include "game/shell/StartupGate.h"
 #include "game/scenes/StartupErrorScene.h"
@@ -209,13 +212,20 @@ TEST_F(GameScenesTest, StartUpGoesFromTheFirstSceneThroughTheSplashToHome) {
     EXPECT_TRUE(engine::PreferenceStore::Current().HasKey(PlayerPrefsHelper::kEntryKey)) << "the first-run wallet is saved";
     EXPECT_TRUE(PlayerPrefsHelper::HasKey(Game_Config::SaveResourceKey));
 
-    // The placeholder home shows the first-run wallet.
-    auto* home = world->FindObjectOfType<HomeScreenPlaceholder>();
-    ASSERT_NE(home, nullptr);
-    ASSERT_TRUE(home->coins && home->hearts && home->level);
-    EXPECT_EQ(home->coins->Label->text, "200");
-    EXPECT_EQ(home->hearts->Label->text, "5");
-    EXPECT_EQ(home->level->text, "Level 1");
+    // The home shows the first-run wallet in its top bar and the level on its play button, with
+    // the main page in front and the home's music playing.
+    ASSERT_NE(GameManager::Instance(), nullptr);
+    EXPECT_EQ(GameManager::Instance()->GameStatus(), GameManager::GameStatusEnum::InMainMenu);
+    TopBar* top = TopBar::Instance();
+    ASSERT_NE(top, nullptr);
+    ASSERT_TRUE(top->CoinValue && top->HeartValue && top->HeartPorduceTime);
+    EXPECT_EQ(top->CoinValue->Value->Label->text, "200");
+    EXPECT_EQ(top->HeartValue->Value->Label->text, "5");
+    EXPECT_EQ(top->HeartPorduceTime->text, "Maximum");
+    auto* play = world->FindObjectOfType<HomePlayButton>();
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(play->button->label->text, "Level 1");
+    EXPECT_EQ(SoundManager::Instance()->audioService()->currentMusicName(), GameManager::kMusicName);
 }
 
 TEST_F(GameScenesTest, PlayStartsTheWalletsLevelAndSpendsAHeart) {
@@ -327,10 +337,16 @@ TEST_F(GameScenesTest, ARestartThroughTheSplashLeavesOneOfEverything) {
     Tap("HomeButton");
     ASSERT_TRUE(StepUntil([&] { return SettledIn("Main"); }));
 
-    world->scenes().LoadScene("SplashScreen");  // how a restart enters the game again
+    ASSERT_NE(GameManager::Instance(), nullptr);
+    HomePlayButton::lastCrown = 3;
+    GameManager::Instance()->RestartGame();
+    EXPECT_EQ(HomePlayButton::lastCrown, -1) << "the play button starts afresh";
     ASSERT_TRUE(StepUntil([&] { return SettledIn("Main"); }));
     ExpectSettledIn("Main");
     EXPECT_EQ(Count<PlayerPrefsHelper>(), 1);
+    EXPECT_EQ(Count<ResourceManager>(), 1);
+    EXPECT_EQ(Count<HeartProducer>(), 1);
+    EXPECT_EQ(Count<GameManager>(), 1);
 }
 
 TEST_F(GameScenesTest, AnUnreadableSaveIsToldAtHomeAndTheGameGoesOn) {

@@ -1,4 +1,4 @@
-// Headless frames of the splash cover and the placeholder home, saved as PNG for a person to look
+// Headless frames of the splash cover and the home, saved as PNG for a person to look
 // at, with the pixels that make them what they are checked.
 #include <gtest/gtest.h>
 
@@ -9,7 +9,11 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Input.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SnapScroller.h"
+#include "game/home/GameManager.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/SceneUi.h"
 #include "game/shell/GameLoaderTransition.h"
@@ -66,6 +70,16 @@ protected:
         return std::abs(a.r - c(b.r)) <= tolerance && std::abs(a.g - c(b.g)) <= tolerance &&
                std::abs(a.b - c(b.b)) <= tolerance;
     }
+    void BootToHome() {
+        world->scenes().LoadScene(FirstSceneName());
+        for (int i = 0; i < 1200; ++i) {
+            Frame();
+            if (testing::LoadedScenes(*world) == std::vector<std::string>{"Main"} &&
+                world->FindObjectsOfType<GameLoaderTransition>(true).empty())
+                break;
+        }
+        ASSERT_EQ(testing::LoadedScenes(*world), std::vector<std::string>{"Main"});
+    }
     engine::Rect Bounds(engine::GameObject& go) { return go.GetComponent<engine::RectTransform>()->ScreenBounds(); }
 
     std::unique_ptr<engine::RenderDevice> device;
@@ -98,17 +112,10 @@ TEST_F(SceneScreenshotsTest, TheSplashCoverMidClimb) {
     EXPECT_TRUE(Near(At(*frame, {8, 8}), SceneUi::kCoverColor)) << "the cover is opaque by now";
 }
 
-TEST_F(SceneScreenshotsTest, ThePlaceholderHome) {
-    world->scenes().LoadScene(FirstSceneName());
-    for (int i = 0; i < 1200; ++i) {
-        Frame();
-        if (testing::LoadedScenes(*world) == std::vector<std::string>{"Main"} &&
-            world->FindObjectsOfType<GameLoaderTransition>(true).empty())
-            break;
-    }
-    ASSERT_EQ(testing::LoadedScenes(*world), std::vector<std::string>{"Main"});
+TEST_F(SceneScreenshotsTest, TheHome) {
+    BootToHome();
     for (int i = 0; i < 90; ++i) Frame();  // the counters settle
-    auto frame = Capture("home_placeholder.png");
+    auto frame = Capture("home.png");
     ASSERT_TRUE(frame);
 
     engine::GameObject* play = world->Find("Play");
@@ -116,7 +123,39 @@ TEST_F(SceneScreenshotsTest, ThePlaceholderHome) {
     engine::Rect r = Bounds(*play);
     SDL_Color button = At(*frame, {r.x + r.width * 0.15f, r.y + r.height * 0.5f});
     EXPECT_GT(button.g, button.r + 40) << "the Play button is green";
+    engine::GameObject* arena = world->Find("Arena");
+    ASSERT_NE(arena, nullptr);
+    engine::Rect a = Bounds(*arena);
+    EXPECT_FALSE(Near(At(*frame, {a.x + a.width * 0.5f, a.y + a.height * 0.3f}), SceneUi::kBackdrop))
+        << "the arena picture shows";
     EXPECT_TRUE(Near(At(*frame, {8, kHeight / 2.0f}), SceneUi::kBackdrop)) << "no cover is left over the home";
+}
+
+TEST_F(SceneScreenshotsTest, TheHomeUnderANotchOnItsShopPage) {
+    // A notch of 48 pixels: the top bar moves down by as much, the rest stays.
+    engine::Screen::SetSafeArea({0, 0, kWidth, kHeight - 48});
+    BootToHome();
+    for (int i = 0; i < 30; ++i) Frame();
+    engine::GameObject* coins = world->Find("Coins");
+    engine::GameObject* play = world->Find("Play");
+    ASSERT_TRUE(coins && play);
+    EXPECT_GE(Bounds(*coins).y, 48) << "the coins sit under the notch";
+
+    engine::GameObject* shopButton = world->Find("ShopTab");
+    ASSERT_NE(shopButton, nullptr);
+    shopButton->GetComponent<engine::RectTransform>()->rootCanvas()->UpdateLayout();  // the row places its buttons
+    const engine::Rect b = Bounds(*shopButton);
+    const engine::Vec2 at{b.x + b.width / 2, b.y + b.height / 2};
+    engine::Input::QueuePointerDown(at);
+    Frame();
+    engine::Input::QueuePointerUp(at);
+    for (int i = 0; i < 60; ++i) Frame();
+    auto frame = Capture("home_notch_shop.png");
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(world->FindObjectOfType<engine::SnapScroller>()->currentScreen(), 2);
+    EXPECT_EQ(GameManager::Instance()->GameStatus(), GameManager::GameStatusEnum::InShop);
+    EXPECT_LT(Bounds(*play).x + Bounds(*play).width, 0) << "the main page has moved off to the left";
+    engine::Screen::ResetSafeArea();
 }
 
 }  // namespace

@@ -1,0 +1,113 @@
+// Headless frames of the home at level 12 with a started challenge and an opened level chest,
+// saved as PNG for a person to look at, with what makes them what they are checked.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/render/RenderDevice.h"
+#include "engine/render/RenderPipeline.h"
+#include "engine/render/Screen.h"
+#include "game/home/ChallengeProducer.h"
+#include "game/home/ChallengesContainer.h"
+#include "game/home/ChestOpenWindow.h"
+#include "game/home/LevelChestButton.h"
+#include "game/scenes/GameScenes.h"
+#include "game/shell/GameLoaderTransition.h"
+#include "game/shell/HomeControllerHooks.h"
+#include "game/shell/ResourceManager.h"
+#include "game/shell/SceneSwitchFixture.h"
+#include "game/shell/ShellTestSupport.h"
+#include "game/shell/StartupGate.h"
+#include "game/shell/WindowManager.h"
+
+namespace Quorvel {
+namespace {
+
+constexpr int64_t kHour = 3'600'000;
+
+class MetaGameScreenshotsTest : public testing::ShellTest {
+protected:
+    static constexpr int kWidth = 540, kHeight = 960;
+
+    MetaGameScreenshotsTest() {
+        StartupGate::SetAccessor(nullptr);
+        HomeControllerHooks::RefershArena = nullptr;
+        device = engine::RenderDevice::CreateHeadless(kWidth, kHeight);
+        engine::Screen::SetSize(kWidth, kHeight);
+        std::filesystem::create_directories(outDir);
+    }
+    ~MetaGameScreenshotsTest() override {
+        pipeline.Uninstall();
+        engine::Screen::Reset();
+    }
+
+    void Frame() { world->Step(1.0 / 60); }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) Frame();
+    }
+    void BootToHome() {
+        RegisterGameScenes(*world);
+        world->scenes().LoadScene(FirstSceneName());
+        for (int i = 0; i < 1200; ++i) {
+            Frame();
+            if (testing::LoadedScenes(*world) == std::vector<std::string>{"Main"} &&
+                world->FindObjectsOfType<GameLoaderTransition>(true).empty())
+                break;
+        }
+        ASSERT_EQ(testing::LoadedScenes(*world), std::vector<std::string>{"Main"});
+    }
+    void Capture(const std::string& name) {
+        const std::string path = outDir + "/" + name;
+        pipeline.Install(*world, *device);
+        pipeline.CaptureNextFrame(path);
+        Frame();
+        EXPECT_TRUE(std::filesystem::exists(path)) << path;
+        pipeline.Uninstall();
+    }
+
+    std::unique_ptr<engine::RenderDevice> device;
+    engine::RenderPipeline pipeline;
+    std::string outDir = std::string(QUORVEL_TEST_BINARY_DIR) + "/screenshots";
+};
+
+TEST_F(MetaGameScreenshotsTest, AtLevelTwelveAChallengeStartsAndTheLevelChestOpens) {
+    // A fresh data dir brought to level 12, then the game started again: the challenge is made at
+    // that start.
+    BootToHome();
+    ResourceManager::Instance()->SetResourceValue(ResourceType::CurrentLevel, 12);
+    Restart();
+    BootToHome();
+    ChallengeProducer* producer = ChallengeProducer::Instance();
+    ASSERT_NE(producer, nullptr);
+    ASSERT_EQ(producer->ActiveChallenges.size(), 1u);
+
+    // Its button shows only once it has started, 8 h after it was made.
+    now += 9 * kHour;
+    auto* row = world->FindObjectOfType<ChallengesContainer>();
+    ASSERT_NE(row, nullptr);
+    row->Refresh();
+    Frames(90);
+    int shown = 0;
+    for (ChallengeButton* b : world->FindObjectsOfType<ChallengeButton>()) {
+        shown += 1;
+        EXPECT_EQ(b->TimeText->text, "11:00:00");
+    }
+    EXPECT_EQ(shown, 1);
+    Capture("home_level12_challenge.png");
+
+    auto* chest = world->FindObjectOfType<LevelChestButton>();
+    ASSERT_NE(chest, nullptr);
+    ASSERT_TRUE(LevelChestButton::IsChestWaiting());
+    const int coins = ResourceManager::Instance()->GetResourceValue(ResourceType::Coin);
+    chest->OpenChest();
+    Frames(75);  // past the grant
+    ASSERT_TRUE(WindowManager::Instance()->isWindowShown(ChestOpenWindow::kName));
+    Capture("chest_open.png");
+    EXPECT_GE(ResourceManager::Instance()->GetResourceValue(ResourceType::Coin), coins + 25);
+    EXPECT_FALSE(LevelChestButton::IsChestWaiting());
+}
+
+}  // namespace
+}  // namespace Quorvel

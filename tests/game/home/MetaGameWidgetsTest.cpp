@@ -1,0 +1,99 @@
+#include "game/home/MetaGameWidgets.h"
+
+#include <gtest/gtest.h>
+
+#include "../shell/ShellUiTest.h"
+#include "game/home/ChallengesContainer.h"
+#include "game/home/ChestDialogTemplates.h"
+#include "game/home/ChestOpenWindow.h"
+#include "game/home/LevelChestButton.h"
+#include "game/home/StarChestButton.h"
+#include "game/match/MatchHooks.h"
+#include "game/scenes/SceneUi.h"
+#include "game/shell/GameButton.h"
+#include "game/shell/ResourceManager.h"
+#include "game/shell/Window.h"
+
+namespace Quorvel::testing {
+namespace {
+
+using RT = ResourceType;
+constexpr int64_t kHour = 3'600'000;
+
+// The widgets as the home builds them, each tapped through its own button.
+class MetaGameWidgetsTest : public ShellUiTest {
+protected:
+    MetaGameWidgetsTest() {
+        Place<PlayerPrefsHelper>("PlayerPrefsHelper");
+        wallet = &Place<ResourceManager>("Resource Manager");
+        ChestDialogTemplates::Register(world->templates());
+        manager = &ShellTemplates::BuildDialogLayer(world->CreateObject("Dialogs"), ChestDialogTemplates::Registry(), 10);
+        root = &world->CreateObject("Home");
+        SceneUi::MakeCanvas(*root, 0);
+        StarChestButton::Init();
+    }
+    ~MetaGameWidgetsTest() override {
+        MatchHooks::MissleCreated = nullptr;
+        MatchHooks::BombCreated = nullptr;
+        MatchHooks::DiscoBallCreated = nullptr;
+        MatchHooks::StarCollected = nullptr;
+    }
+    static void Tap(engine::Component& widget) { widget.gameObject().GetComponent<GameButton>()->onClick.Raise(); }
+    std::string TopName() {
+        Window* top = manager->GetTopWindow();
+        return top ? top->windowName : "";
+    }
+
+    ResourceManager* wallet = nullptr;
+    WindowManager* manager = nullptr;
+    engine::GameObject* root = nullptr;
+};
+
+TEST_F(MetaGameWidgetsTest, ChestButtonsOpenTheChestOrItsInformation) {
+    wallet->SetResourceValue(RT::CurrentLevel, 9);
+    wallet->SetResourceValue(RT::Star, 20);
+    LevelChestButton& level = MetaGameWidgets::BuildLevelChest(*root);
+    StarChestButton& star = MetaGameWidgets::BuildStarChest(*root, nullptr);
+    Step(2);
+    EXPECT_EQ(level.descText->text, "To open reach level 10");
+    EXPECT_TRUE(star.openText->gameObject().activeSelf());
+    Tap(level);
+    Step(2);
+    EXPECT_EQ(TopName(), "LevelChestWindow");
+    manager->CloseAllWindows();
+    StepSeconds(0.5);
+    Tap(star);
+    Step();
+    EXPECT_EQ(TopName(), ChestOpenWindow::kName);
+    StepSeconds(1.1);
+    EXPECT_EQ(wallet->GetResourceValue(RT::Star), 0);
+    EXPECT_FALSE(star.openText->gameObject().activeSelf());
+}
+
+TEST_F(MetaGameWidgetsTest, TheChallengeRowShowsAStartedChallengeAndOpensItsDialog) {
+    wallet->SetResourceValue(RT::CurrentLevel, 15);
+    Place<ChallengeProducer>("ChallengeProducer");
+    ChallengesContainer& row = MetaGameWidgets::BuildChallenges(*root);
+    Step();
+    now += 9 * kHour;
+    row.Refresh();
+    Step();
+    ChallengeButton* shown = nullptr;
+    for (ChallengeButton* b : {static_cast<ChallengeButton*>(row.missleChallengeButton.get()),
+                               static_cast<ChallengeButton*>(row.bombChallengeButton.get()),
+                               static_cast<ChallengeButton*>(row.discoBallChallengeButton.get()),
+                               static_cast<ChallengeButton*>(row.threeStarChallengeButton.get()),
+                               static_cast<ChallengeButton*>(row.victoryChallengeButton.get())})
+        if (b->gameObject().activeSelf()) {
+            EXPECT_EQ(shown, nullptr);
+            shown = b;
+        }
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->TimeText->text, "11:00:00");
+    Tap(*shown);
+    Step();
+    EXPECT_EQ(TopName(), "ChallengeWindow");
+}
+
+}  // namespace
+}  // namespace Quorvel::testing
