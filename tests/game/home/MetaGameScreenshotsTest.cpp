@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/render/RenderDevice.h"
@@ -21,6 +22,7 @@
 #include "game/shell/ShellTestSupport.h"
 #include "game/shell/StartupGate.h"
 #include "game/shell/WindowManager.h"
+#include "tests/game/sdkhost/StandinSdk.h"
 
 namespace Quorvel {
 namespace {
@@ -43,7 +45,11 @@ protected:
         engine::Screen::Reset();
     }
 
-    void Frame() { world->Step(1.0 / 60); }
+    // The start-up scene waits for the SDK: the stand-in runs its steps before each frame.
+    void Frame() {
+        sdk->Pump(*world);
+        world->Step(1.0 / 60);
+    }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) Frame();
     }
@@ -67,6 +73,14 @@ protected:
         pipeline.Uninstall();
     }
 
+    // A restart of the program starts the SDK side afresh too.
+    void RestartProgram() {
+        Restart();
+        sdk.reset();
+        sdk.emplace();
+    }
+
+    std::optional<testing::StandinSdk> sdk{std::in_place};
     std::unique_ptr<engine::RenderDevice> device;
     engine::RenderPipeline pipeline;
     std::string outDir = std::string(QUORVEL_TEST_BINARY_DIR) + "/screenshots";
@@ -77,7 +91,7 @@ TEST_F(MetaGameScreenshotsTest, AtLevelTwelveAChallengeStartsAndTheLevelChestOpe
     // that start.
     BootToHome();
     ResourceManager::Instance()->SetResourceValue(ResourceType::CurrentLevel, 12);
-    Restart();
+    RestartProgram();
     BootToHome();
     ChallengeProducer* producer = ChallengeProducer::Instance();
     ASSERT_NE(producer, nullptr);
