@@ -13,7 +13,9 @@
 #include "game/home/ChallengeProducer.h"
 #include "game/home/ChallengesContainer.h"
 #include "game/home/ChestOpenWindow.h"
+#include "game/home/HomePlayButton.h"
 #include "game/home/LevelChestButton.h"
+#include "game/home/StarChestButton.h"
 #include "game/scenes/GameScenes.h"
 #include "game/shell/GameLoaderTransition.h"
 #include "game/shell/HomeControllerHooks.h"
@@ -73,9 +75,11 @@ protected:
         pipeline.Uninstall();
     }
 
-    // A restart of the program starts the SDK side afresh too.
+    // A restart of the program starts the SDK side and the home's process-wide values afresh too.
     void RestartProgram() {
         Restart();
+        HomePlayButton::Init();
+        StarChestButton::Init();
         sdk.reset();
         sdk.emplace();
     }
