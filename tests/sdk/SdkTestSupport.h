@@ -2,7 +2,6 @@
 // Shared fixtures of the SDK bridge tests: a log recorder, a stepped world whose frames drain the
 // dispatcher, a recorder of the events the bridge hands out, and a bridge reset between tests.
 #include <gtest/gtest.h>
-#include <spdlog/sinks/ringbuffer_sink.h>
 #include <spdlog/spdlog.h>
 
 #include <clocale>
@@ -18,45 +17,14 @@
 
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
+#include "tests/support/LogRecorder.h"
 #include "sdk/KelmMainThreadDispatcher.h"
 #include "sdk/YaravoSdkKelm.h"
 #include "sdk/YaravoSdkSnapshotProvider.h"
 
 namespace YaravoSDK::testing {
 
-// Records engine log lines while alive (the test main switches logging off).
-class LogRecorder {
-public:
-    LogRecorder() : sink_(std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(4096)), previous_(spdlog::default_logger()) {
-        auto logger = std::make_shared<spdlog::logger>("sdk-test", sink_);
-        logger->set_level(spdlog::level::trace);
-        spdlog::set_default_logger(logger);
-        wasEnabled_ = engine::Log::enabled();
-        engine::Log::SetEnabled(true);
-    }
-    ~LogRecorder() {
-        engine::Log::SetEnabled(wasEnabled_);
-        spdlog::set_default_logger(previous_);
-    }
-    LogRecorder(const LogRecorder&) = delete;
-    LogRecorder& operator=(const LogRecorder&) = delete;
-
-    int Count(spdlog::level::level_enum level, std::string_view fragment = "") const {
-        int n = 0;
-        for (auto& m : sink_->last_raw())
-            if (m.level == level && std::string_view(m.payload.data(), m.payload.size()).find(fragment) != std::string_view::npos)
-                ++n;
-        return n;
-    }
-    int Errors(std::string_view fragment = "") const { return Count(spdlog::level::err, fragment); }
-    int Warnings(std::string_view fragment = "") const { return Count(spdlog::level::warn, fragment); }
-    int Infos(std::string_view fragment = "") const { return Count(spdlog::level::info, fragment); }
-
-private:
-    std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> sink_;
-    std::shared_ptr<spdlog::logger> previous_;
-    bool wasEnabled_ = false;
-};
+using engine::testing::LogRecorder;
 
 // Decimal commas for C++ streams and, where the machine has one, for the C library too.
 class CommaLocale {

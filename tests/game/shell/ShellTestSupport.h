@@ -4,7 +4,6 @@
 // wall clock. No save problem is pending at the start or left at the end.
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
-#include <spdlog/sinks/ringbuffer_sink.h>
 #include <spdlog/spdlog.h>
 #include <zlib.h>
 
@@ -15,6 +14,7 @@
 
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
+#include "tests/support/LogRecorder.h"
 #include "engine/platform/MemoryPreferenceStore.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/time/Clock.h"
@@ -24,39 +24,7 @@
 
 namespace Quorvel::testing {
 
-// Records engine log lines while alive (the test main switches logging off).
-class LogRecorder {
-public:
-    LogRecorder() : sink_(std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(512)), previous_(spdlog::default_logger()) {
-        auto logger = std::make_shared<spdlog::logger>("test", sink_);
-        logger->set_level(spdlog::level::trace);
-        spdlog::set_default_logger(logger);
-        wasEnabled_ = engine::Log::enabled();
-        engine::Log::SetEnabled(true);
-    }
-    ~LogRecorder() {
-        engine::Log::SetEnabled(wasEnabled_);
-        spdlog::set_default_logger(previous_);
-    }
-    LogRecorder(const LogRecorder&) = delete;
-    LogRecorder& operator=(const LogRecorder&) = delete;
-
-    int Count(spdlog::level::level_enum level, std::string_view fragment = "") const {
-        int n = 0;
-        for (auto& m : sink_->last_raw())
-            if (m.level == level && std::string_view(m.payload.data(), m.payload.size()).find(fragment) != std::string_view::npos)
-                ++n;
-        return n;
-    }
-    int Errors(std::string_view fragment = "") const { return Count(spdlog::level::err, fragment); }
-    int Warnings(std::string_view fragment = "") const { return Count(spdlog::level::warn, fragment); }
-    int Infos(std::string_view fragment = "") const { return Count(spdlog::level::info, fragment); }
-
-private:
-    std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> sink_;
-    std::shared_ptr<spdlog::logger> previous_;
-    bool wasEnabled_ = false;
-};
+using engine::testing::LogRecorder;
 
 // Base64 through OpenSSL and raw DEFLATE through zlib directly: an encoder and decoder of the
 // saved form that share nothing with the game's codec. A zlib or gzip header fails to decode.
