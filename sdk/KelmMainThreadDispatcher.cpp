@@ -1,5 +1,6 @@
 #include "sdk/KelmMainThreadDispatcher.h"
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
@@ -39,6 +40,7 @@ struct Waiter {
 struct Entry {
     KelmMainThreadDispatcher::Action action;
     std::shared_ptr<Waiter> waiter;  // set for blocking requests
+    bool fromMainThread = false;     // queued by the main thread itself (an action queueing more)
 };
 
 struct State {
@@ -106,7 +108,7 @@ void KelmMainThreadDispatcher::Enqueue(Action action) {
     {
         std::lock_guard g(s.lock);
         if (s.driverAlive.load() && s.mainThreadId.load() != std::thread::id{}) {
-            s.queue.push_back(Entry{std::move(action), nullptr});
+            s.queue.push_back(Entry{std::move(action), nullptr, s.mainThreadId.load() == std::this_thread::get_id()});
             return;
         }
     }
@@ -139,13 +141,30 @@ void KelmMainThreadDispatcher::EnqueueBlocking(Action action) {
 
 void KelmMainThreadDispatcher::Drain() {
     State& s = S();
+    // One drain runs what was queued when it began and what its own actions queue. What other
+    // threads queue meanwhile waits for the next frame: SDK threads that keep queueing would
+    // otherwise hold the frame loop for ever.
+    size_t queuedBefore = 0;
+    {
+        std::lock_guard g(s.lock);
+        queuedBefore = s.queue.size();
+    }
     for (;;) {
         Entry e;
         {
             std::lock_guard g(s.lock);
             if (s.queue.empty()) return;
-            e = std::move(s.queue.front());
-            s.queue.pop_front();
+            if (queuedBefore > 0) {
+                --queuedBefore;
+                e = std::move(s.queue.front());
+                s.queue.pop_front();
+            } else {
+                auto own = std::find_if(s.queue.begin(), s.queue.end(),
+                                        [](const Entry& q) { return q.fromMainThread; });
+                if (own == s.queue.end()) return;
+                e = std::move(*own);
+                s.queue.erase(own);
+            }
         }
         try {
             e.action();

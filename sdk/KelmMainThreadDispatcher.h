@@ -50,7 +50,8 @@ public:
     // the driver's log, not to the caller); throws InvalidOperationError while there is no driver.
     static void EnqueueBlocking(Action action);
 
-    // Runs everything queued, including what gets queued meanwhile, in queue order.
+    // Runs what was queued when it began, and what its own actions queue, in queue order; what
+    // other threads queue meanwhile runs at the next drain.
     static void Drain();
     // Actions waiting (tests and diagnostics).
     static size_t PendingCount();

@@ -100,6 +100,24 @@ TEST_F(DispatcherTest, ActionQueuedByAnActionRunsInTheSameFrame) {
     EXPECT_EQ(D::PendingCount(), 0u);
 }
 
+// SDK threads that keep queueing must not hold the frame loop: what they queue while a drain runs
+// waits for the next frame, in its order, behind nothing the drain's own actions queue.
+TEST_F(DispatcherTest, WhatOtherThreadsQueueDuringADrainRunsAtTheNextFrame) {
+    ASSERT_TRUE(D::InitializeOnMainThread());
+    std::vector<std::string> order;
+    D::Enqueue([&] {
+        order.push_back("first");
+        std::thread([&] { D::Enqueue([&] { order.push_back("from another thread"); }); }).join();
+        D::Enqueue([&] { order.push_back("queued by the first"); });
+    });
+    Frame();
+    EXPECT_EQ(order, (std::vector<std::string>{"first", "queued by the first"}));
+    EXPECT_EQ(D::PendingCount(), 1u);
+    Frame();
+    EXPECT_EQ(order.back(), "from another thread");
+    EXPECT_EQ(D::PendingCount(), 0u);
+}
+
 TEST_F(DispatcherTest, BlockingCallerWaitsForTheFrameAndIsReleasedWhenTheActionThrows) {
     ASSERT_TRUE(D::InitializeOnMainThread());
     LogRecorder logs;
