@@ -1,7 +1,7 @@
 // libFuzzer target for the level loader: any text, loaded as a level file into a board that then
 // runs its passes for a while. A crash, a sanitizer report or a board that never comes to rest
-// (checked against a generous frame limit) is a finding; crashing inputs are kept as fixtures in
-// tests/fixtures/levels/.
+// (checked against a generous frame limit) is a finding; inputs that found one are kept in
+// fuzz/corpus/levels/ (or as fixtures in tests/fixtures/levels/) and replayed by every run.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

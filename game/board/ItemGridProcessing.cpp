@@ -260,6 +260,10 @@ ItemGrid::ItemType ItemGrid::GetNewItemTypeForCreation() {
             case ItemType::BowlingItem: continue;  // they come from their own producers
             default: break;
         }
+        // A combo sets itself off as it appears: one brought by the refill would clear cells for
+        // the next refill to fill with another, and the board would play on its own. Combos are
+        // made by merges only.
+        if (IsComboType(g)) continue;
         if (!IsBlockType(g) && c >= n - reached) continue;
 
         if (c <= init) {

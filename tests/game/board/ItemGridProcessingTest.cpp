@@ -158,6 +158,9 @@ TEST_F(ProcessingTest, GoalOddsSkipProducedAndSufficientGoals) {
         {34, {34, 34, 34, 5}, false},  // three on the board already cover a goal of 3
         {34, {100, 34, 100, 5}, false},  // caged balloons count for the balloon goal
         {41, {48, 48, 48, 5}, false},    // step boxes count for the box goal
+        // Combos go off as they appear; only merges make them.
+        {17, {2, 3, 4, 5}, false},       {20, {2, 3, 4, 5}, false},  {27, {2, 3, 4, 5}, false},
+        {32, {2, 3, 4, 5}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("goal " + std::to_string(c.goal) + " on " + std::to_string(c.cells[1]));
@@ -166,6 +169,25 @@ TEST_F(ProcessingTest, GoalOddsSkipProducedAndSufficientGoals) {
         const ItemType drawn = grid->GetNewItemTypeForCreation();
         EXPECT_EQ(ToInt(drawn) == c.goal, c.candidate) << "drew " << ToInt(drawn);
         BoardRandom::ClearScript();
+    }
+}
+
+// A placed rocket-bomb combo clears three rows and columns as the level starts; with a goal of
+// double rockets the refill used to bring them in, each one set itself off and emptied cells for
+// the next, and the board played on its own for good.
+TEST_F(ProcessingTest, ABoardWithAComboGoalComesToRestWithoutTheRefillMakingCombos) {
+    UseRealTemplates();
+    for (const int goal : {17, 20}) {
+        SCOPED_TRACE("goal " + std::to_string(goal));
+        events.clear();
+        std::vector<int> cells(81, 0);
+        cells[4 * 9 + 4] = 20;
+        Load(LevelText(9, 9, cells, "\"goals\":[{\"type\":" + std::to_string(goal) + ",\"count\":1000}]"));
+        ASSERT_TRUE(Settle(30000));
+        EXPECT_EQ(Count("created:20"), 1) << "only the placed combo";
+        EXPECT_EQ(Count("created:17"), 0);
+        const auto made = std::count_if(events.begin(), events.end(), [](const std::string& e) { return e.rfind("created:", 0) == 0; });
+        EXPECT_LE(made, 81 + 5 * 9) << "the start fill, then one clearing of three rows and columns refilled";
     }
 }
 
