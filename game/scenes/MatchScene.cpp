@@ -20,6 +20,7 @@
 #include "game/match/display/MatchDisplayBuilder.h"
 #include "game/match/effects/MatchEffects.h"
 #include "game/match/tools/MatchToolTemplates.h"
+#include "game/match/tutorial/MatchTutorialBuilder.h"
 #include "game/scenes/SceneUi.h"
 #include "game/shell/GameSceneLoader.h"
 #include "game/shell/ResourceManager.h"
@@ -77,6 +78,10 @@ void BuildMatchScene(engine::Scene& scene) {
     MatchDisplay display = MatchDisplay::Build(scene, &grid);
     MatchToolTemplates::ToolButtons buttons;
     if (engine::GameObject* row = display.toolButtons.get()) buttons = MatchToolTemplates::BuildButtonBar(*row);
+
+    // A level's tutorial dims the match and points at what to tap.
+    GoalItemContainer* goals = display.goalItemContainer.get();
+    MatchTutorialBuilder::Build(scene, &grid, buttons, goals ? &goals->gameObject() : nullptr);
 
     // Shown while the match waits for the board (out of moves, the end of the level).
     engine::GameObject& lockObject = scene.CreateObject("LockScreen");
