@@ -120,6 +120,8 @@ engine::Task<void> MatchTutorial::NextStep() {
         co_return;
     }
     if (MatchTutorialMasks* masks = tutorialMasks.get()) masks->HideMask();
+    // The step waited for is not shown yet: a second quick tap must not pass it unseen.
+    SetShown(screenClickHandler, false);
     co_await engine::Delay(kStepDelayMs);
     // A later move (a tap in the gap, say) owns what is shown now, and a closed tutorial shows
     // nothing more.
