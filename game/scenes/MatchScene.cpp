@@ -17,6 +17,7 @@
 #include "game/match/MatchBackdrop.h"
 #include "game/home/HomeDialogTemplates.h"
 #include "game/match/dialogs/MatchDialogTemplates.h"
+#include "game/match/editor/EditorOverlayBuilder.h"
 #include "game/match/display/MatchDisplayBuilder.h"
 #include "game/match/effects/MatchEffects.h"
 #include "game/match/tools/MatchToolTemplates.h"
@@ -116,6 +117,9 @@ void BuildMatchScene(engine::Scene& scene) {
     match.bottomBar = display.bottomBar;
     if (engine::GameObject* canvas = display.root.get()) match.canvasTransform = canvas;
     match.ToolsInfo = MatchToolTemplates::ToolsInfo(buttons);
+    // The level editor's overlay and tool stay hidden and unused unless the match is in edit mode.
+    match.ToolsInfo.push_back({GameMatch::ToolType::Editor, EditorOverlayBuilder::kTool, {}});
+    EditorOverlayBuilder::Build(scene, match, grid.itemFactory.get());
     match.bgImage = &backdrop;
     // The plain backdrop stands in for the arena picture, dimmed while a booster tool is out.
     match.activeBGColor = SceneUi::kBackdrop;
