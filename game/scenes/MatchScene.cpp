@@ -18,6 +18,7 @@
 #include "game/home/HomeDialogTemplates.h"
 #include "game/match/dialogs/MatchDialogTemplates.h"
 #include "game/match/editor/EditorOverlayBuilder.h"
+#include "game/match/display/BoardTopClip.h"
 #include "game/match/display/MatchDisplayBuilder.h"
 #include "game/match/effects/MatchEffects.h"
 #include "game/match/tools/MatchToolTemplates.h"
@@ -75,6 +76,7 @@ void BuildMatchScene(engine::Scene& scene) {
     engine::GameObject& boardObject = scene.CreateObject("ItemGrid");
     ItemGrid& grid = BoardSetup::Build(boardObject, GameConfig::LoadAsset());
     grid.levels = ReadShippedLevels();
+    boardObject.AddComponent<BoardTopClip>().itemGrid = &grid;
 
     MatchDisplay display = MatchDisplay::Build(scene, &grid);
     MatchToolTemplates::ToolButtons buttons;
