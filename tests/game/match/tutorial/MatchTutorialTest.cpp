@@ -302,3 +302,21 @@ TEST_F(TutorialTest, CellsAreLitOnlyWhereAPieceStandsWithTheMaskOfItsSize) {
 }
 
 }  // namespace Quorvel::testing
+
+namespace Quorvel::testing {
+
+TEST_F(TutorialTest, AQuitWhileThePreLevelBoostersLandShowsNoTutorial) {
+    GameMatch::boosters = std::vector<ItemType>{ItemType::HorizontalRocket};
+    Begin(PairLevelWith(Tutorial(1, std::string(kTapPair) + "," + kShowGoal)));
+    ASSERT_FALSE(match->isStarted()) << "the booster is still landing";
+    match->QuitMatch();
+    ASSERT_TRUE(match->isEnded());
+    Step(3000);
+    EXPECT_TRUE(match->isStarted());
+    EXPECT_FALSE(Active());
+    EXPECT_FALSE(Shown(tutorial->tutorialWindow));
+    EXPECT_FALSE(DimShown());
+    EXPECT_EQ(SavedId(), std::nullopt) << "unseen, it shows next time";
+}
+
+}  // namespace Quorvel::testing
