@@ -53,6 +53,7 @@ public:
     void FillCircle(Vec2 center, float radius, Color color);
     // Clips later drawing to rect (pixels); nullopt removes the clip.
     void SetClip(std::optional<SDL_Rect> rect);
+    const std::optional<SDL_Rect>& clip() const { return clip_; }
 
     SDL_Texture* TextureFor(const std::shared_ptr<SDL_Surface>& image);
     // Drops the cached texture, and the scaled copies, of an image whose pixels were changed in place.

@@ -1,5 +1,6 @@
 #include "engine/render/SpriteRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -64,7 +65,25 @@ void SpriteRenderer::Draw(RenderContext& ctx) {
         centre.y - reach > Screen::height())
         return;
     // World rotation is counter-clockwise; the device turns clockwise on screen.
-    ctx.device.DrawSprite(*sprite, {centre.x - dw / 2, centre.y - dh / 2, dw, dh}, -rot, color, fx, fy);
+    const SDL_FRect dst{centre.x - dw / 2, centre.y - dh / 2, dw, dh};
+    if (!clipRect) {
+        ctx.device.DrawSprite(*sprite, dst, -rot, color, fx, fy);
+        return;
+    }
+    // The clip's corners on screen (y grows downwards there), within the clip already in force.
+    const Vec2 a = ctx.camera.WorldToScreenPoint({clipRect->x, clipRect->y});
+    const Vec2 b = ctx.camera.WorldToScreenPoint({clipRect->x + clipRect->width, clipRect->y + clipRect->height});
+    const auto lo = [](float v) { return static_cast<int>(std::clamp(std::floor(v), -1e6f, 1e6f)); };
+    const auto hi = [](float v) { return static_cast<int>(std::clamp(std::ceil(v), -1e6f, 1e6f)); };
+    SDL_Rect area{lo(std::min(a.x, b.x)), lo(std::min(a.y, b.y)), 0, 0};
+    area.w = hi(std::max(a.x, b.x)) - area.x;
+    area.h = hi(std::max(a.y, b.y)) - area.y;
+    const std::optional<SDL_Rect> before = ctx.device.clip();
+    if (before && !SDL_IntersectRect(&area, &*before, &area)) return;
+    if (area.w <= 0 || area.h <= 0) return;
+    ctx.device.SetClip(area);
+    ctx.device.DrawSprite(*sprite, dst, -rot, color, fx, fy);
+    ctx.device.SetClip(before);
 }
 
 }  // namespace engine

@@ -19,6 +19,8 @@ public:
     bool flipX = false;
     bool flipY = false;
     std::optional<Vec2> size;        // world units before scale; default: the sprite's own size
+    // World rectangle (x, y the lower-left corner) outside which nothing of the sprite is drawn.
+    std::optional<Rect> clipRect;
 
     // The unscaled size drawn (size override or the sprite's world size).
     Vec2 drawSize() const;

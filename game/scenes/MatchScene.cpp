@@ -17,9 +17,12 @@
 #include "game/match/MatchBackdrop.h"
 #include "game/home/HomeDialogTemplates.h"
 #include "game/match/dialogs/MatchDialogTemplates.h"
+#include "game/match/editor/EditorOverlayBuilder.h"
+#include "game/match/display/BoardTopClip.h"
 #include "game/match/display/MatchDisplayBuilder.h"
 #include "game/match/effects/MatchEffects.h"
 #include "game/match/tools/MatchToolTemplates.h"
+#include "game/match/tutorial/MatchTutorialBuilder.h"
 #include "game/scenes/SceneUi.h"
 #include "game/shell/GameSceneLoader.h"
 #include "game/shell/ResourceManager.h"
@@ -73,10 +76,15 @@ void BuildMatchScene(engine::Scene& scene) {
     engine::GameObject& boardObject = scene.CreateObject("ItemGrid");
     ItemGrid& grid = BoardSetup::Build(boardObject, GameConfig::LoadAsset());
     grid.levels = ReadShippedLevels();
+    boardObject.AddComponent<BoardTopClip>().itemGrid = &grid;
 
     MatchDisplay display = MatchDisplay::Build(scene, &grid);
     MatchToolTemplates::ToolButtons buttons;
     if (engine::GameObject* row = display.toolButtons.get()) buttons = MatchToolTemplates::BuildButtonBar(*row);
+
+    // A level's tutorial dims the match and points at what to tap.
+    GoalItemContainer* goals = display.goalItemContainer.get();
+    MatchTutorialBuilder::Build(scene, &grid, buttons, goals ? &goals->gameObject() : nullptr);
 
     // Shown while the match waits for the board (out of moves, the end of the level).
     engine::GameObject& lockObject = scene.CreateObject("LockScreen");
@@ -111,6 +119,9 @@ void BuildMatchScene(engine::Scene& scene) {
     match.bottomBar = display.bottomBar;
     if (engine::GameObject* canvas = display.root.get()) match.canvasTransform = canvas;
     match.ToolsInfo = MatchToolTemplates::ToolsInfo(buttons);
+    // The level editor's overlay and tool stay hidden and unused unless the match is in edit mode.
+    match.ToolsInfo.push_back({GameMatch::ToolType::Editor, EditorOverlayBuilder::kTool, {}});
+    EditorOverlayBuilder::Build(scene, match, grid.itemFactory.get());
     match.bgImage = &backdrop;
     // The plain backdrop stands in for the arena picture, dimmed while a booster tool is out.
     match.activeBGColor = SceneUi::kBackdrop;

@@ -87,5 +87,24 @@ TEST_F(SpriteRendererTest, NoSpriteOrOffScreenDrawsNothing) {
     EXPECT_EQ(pipeline.lastFrameDrawCalls(), 0);
 }
 
+TEST_F(SpriteRendererTest, AClipRectKeepsTheSpriteInsideItAndLeavesLaterDrawingUnclipped) {
+    // Two units of red left of the origin, cut at world y 0: only its lower half shows.
+    SpriteRenderer& r = Square("cut", kRed, 0, 2, -1, 0);
+    r.clipRect = Rect{-10, -10, 20, 10};
+    // Drawn after it, right of the origin and unclipped.
+    Square("whole", kRed, 1, 2, 1, 0);
+    Frame();
+    EXPECT_TRUE(SameColor(Pixel(16, 40), Sdl(kRed))) << Describe(Pixel(16, 40));
+    EXPECT_TRUE(SameColor(Pixel(16, 24), Sdl(kBackground))) << "above the clip: " << Describe(Pixel(16, 24));
+    EXPECT_TRUE(SameColor(Pixel(48, 24), Sdl(kRed))) << "the next sprite is drawn whole";
+
+    r.clipRect = Rect{20, 20, 1, 1};  // nowhere near it
+    Frame();
+    EXPECT_TRUE(SameColor(Pixel(16, 40), Sdl(kBackground)));
+    r.clipRect.reset();
+    Frame();
+    EXPECT_TRUE(SameColor(Pixel(16, 24), Sdl(kRed)));
+}
+
 }  // namespace
 }  // namespace engine

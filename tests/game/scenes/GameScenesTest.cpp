@@ -17,6 +17,7 @@
 #include "game/board/Item.h"
 #include "game/board/ItemGrid.h"
 #include "game/match/GameMatch.h"
+#include "game/match/tutorial/MatchTutorial.h"
 #include "game/home/GameManager.h"
 #include "game/home/HomePlayButton.h"
 #include "game/home/TopBar.h"
@@ -153,6 +154,8 @@ protected:
     }
     // Taps a piece of the level's first goal that has a neighbour of its kind, as a player would,
     // and waits for the board to settle. False when there is none.
+    // While level 1's tutorial runs, the pair it lights is the group tapped, and its goal step
+    // is tapped away after it.
     bool TapAGoalGroup() {
         GameMatch* match = GameMatch::Instance();
         ItemGrid* grid = match ? match->itemGrid.get() : nullptr;
@@ -163,22 +166,47 @@ protected:
             const Item* i = c ? c->content() : nullptr;
             return i ? i->itemType : ItemType::None;
         };
+        auto tapCell = [&](int x, int y) {
+            const engine::Vec3 at = grid->transform().TransformPoint({static_cast<float>(x), static_cast<float>(y), 0});
+            const engine::Vec2 screen = match->camera->WorldToScreenPoint(at);
+            engine::Input::QueuePointerDown(screen);
+            Frame();
+            engine::Input::QueuePointerUp(screen);
+            Frame();
+            const bool settled = StepUntil([&] {
+                return match->isEnded() ||
+                       (!grid->processingItems && grid->IsBoardUnlocked() && world->tweens().activeCount() == 0);
+            });
+            FinishTutorialScreenSteps();
+            return settled;
+        };
+        if (const TutorialInfo::TutorialStep* step = TutorialStep();
+            step && step->type == TutorialInfo::TutorialType::ClickOnItems && step->items && !step->items->empty())
+            return tapCell(step->items->front().x, step->items->front().y);
         for (int x = 0; x < grid->gridWidth; ++x)
             for (int y = 0; y < grid->gridHeight; ++y) {
                 if (typeAt(x, y) != goal) continue;
                 if (typeAt(x + 1, y) != goal && typeAt(x, y + 1) != goal && typeAt(x - 1, y) != goal &&
                     typeAt(x, y - 1) != goal)
                     continue;
-                const engine::Vec3 at = grid->transform().TransformPoint({static_cast<float>(x), static_cast<float>(y), 0});
-                const engine::Vec2 screen = match->camera->WorldToScreenPoint(at);
-                engine::Input::QueuePointerDown(screen);
-                Frame();
-                engine::Input::QueuePointerUp(screen);
-                Frame();
-                return StepUntil([&] { return match->isEnded() || (!grid->processingItems && grid->IsBoardUnlocked() &&
-                                                                   world->tweens().activeCount() == 0); });
+                return tapCell(x, y);
             }
         return false;
+    }
+    static const TutorialInfo::TutorialStep* TutorialStep() {
+        const MatchTutorial* tutorial = MatchTutorial::Instance();
+        return tutorial && tutorial->IsTutorialActive() ? tutorial->CurrentStep() : nullptr;
+    }
+    // Taps the screen through the tutorial's steps that ask for a tap anywhere.
+    void FinishTutorialScreenSteps() {
+        for (int i = 0; i < 10; ++i) {
+            const TutorialInfo::TutorialStep* step = TutorialStep();
+            if (!step || (step->type != TutorialInfo::TutorialType::ShowGoal &&
+                          step->type != TutorialInfo::TutorialType::ClickOnScreen))
+                return;
+            StepUntil([&] { return MatchTutorial::Instance()->screenClickHandler->activeInHierarchy(); });
+            Tap("ScreenClick");
+        }
     }
 };
 
@@ -253,6 +281,13 @@ TEST_F(GameScenesTest, PlayStartsTheWalletsLevelAndSpendsAHeart) {
 TEST_F(GameScenesTest, QuittingGoesHomeThroughTryAgainWithTheHeartSpent) {
     BootToHome();
     PlayToMatch();
+    // Level 1's tutorial holds the back key until it is done.
+    ASSERT_TRUE(StepUntil([&] { return GameMatch::Instance()->isStarted(); }));
+    engine::Input::QueueBack();
+    Frame();
+    EXPECT_EQ(WindowManager::Instance()->GetWindow("QuitMatchQuestionWindow"), nullptr);
+    ASSERT_TRUE(TapAGoalGroup());
+    ASSERT_EQ(TutorialStep(), nullptr);
     engine::Input::QueueBack();
     Frame();
     ASSERT_TRUE(StepUntil([&] { return DialogReady("QuitMatchQuestionWindow"); }));
