@@ -81,10 +81,10 @@ void HomePlayButton::CheckForCrown() { PlayCrownAnimation(WalletValue(ResourceTy
 
 void HomePlayButton::PlayParticles() {
     if (GameManager* home = GameManager::Instance()) home->RefershArena();
-    for (engine::GameObject* burst : {particles.get(), crownParticles.get()}) {
+    for (engine::ParticleSystem* burst : {particles.get(), crownParticles.get()}) {
         if (!burst) continue;
-        burst->SetActive(false);
-        burst->SetActive(true);
+        burst->Stop(true);
+        burst->Play();
     }
     const int level = WalletValue(ResourceType::CurrentLevel);
     if (GameButton* b = button.get(); b && b->label) b->label->text = LevelText(level);

@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/render/ParticleSystem.h"
 
 namespace Quorvel {
 
@@ -22,6 +23,9 @@ public:
     engine::Ref<engine::GameObject> starsTarget;
     std::array<engine::Ref<engine::GameObject>, 3> Stars;     // Star_1 .. Star_3: where they leave from
     std::array<engine::Ref<engine::GameObject>, 3> FlyingStars;  // Star_1_NA .. Star_3_NA
+    // Star_1_Particles .. Star_3_Particles: each follows its star in flight; its last sparks
+    // fade after the star has landed.
+    std::array<engine::Ref<engine::ParticleSystem>, 3> StarParticles;
 
     void Play1Star() { PlayAnimation(1); }
     void Play2Star() { PlayAnimation(2); }

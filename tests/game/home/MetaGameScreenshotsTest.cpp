@@ -43,6 +43,9 @@ protected:
         std::filesystem::create_directories(outDir);
     }
     ~MetaGameScreenshotsTest() override {
+        // The home's process-wide values would carry level 12 into the next test of this process.
+        HomePlayButton::Init();
+        StarChestButton::Init();
         pipeline.Uninstall();
         engine::Screen::Reset();
     }
