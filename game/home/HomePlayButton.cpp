@@ -27,7 +27,8 @@ std::shared_ptr<const engine::AnimatorController> HomePlayButton::CrownControlle
     static const std::shared_ptr<const engine::AnimatorController> controller = [] {
         auto c = std::make_shared<engine::AnimatorController>();
         c->AddState({"NoCrown", 0.5f});
-        c->AddState({"NoCrownAnimated", 0.5f});
+        // Without crowns the particles still burst: the event brings the caption to the new level.
+        c->AddState({"NoCrownAnimated", 0.8f, false, {{0.5f, "PlayParticles"}}});
         c->AddState({"Crown_New", 0.8f, false, {{0.5f, "PlayParticles"}}});
         c->AddState({"Crown_New_New", 0.8f, false, {{0.5f, "PlayParticles"}}});
         c->AddState({"Crown_Last_New", 0.8f, false, {{0.5f, "PlayParticles"}}});
