@@ -112,6 +112,7 @@ StarChestButton& MetaGameWidgets::BuildStarChest(GameObject& column, HomePlayBut
     GameObject& flightObject = SceneUi::FullScreenChild(column, "StarEarnAnimation");
     auto& flight = flightObject.AddComponent<StarEarnAnimation>();
     flight.chestButton = &chest;
+    flight.animator = &flightObject.AddComponent<engine::Animator>(StarEarnAnimation::FlightController());
     flight.starsTarget = &SceneUi::Child(content, "StarsTarget", {10, 10}, {0, 40});
     for (size_t k = 0; k < 3; ++k) {
         const float x = (static_cast<float>(k) - 1) * 80;

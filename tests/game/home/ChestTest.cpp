@@ -226,6 +226,7 @@ TEST_F(ChestTest, NewStarsFlyInBeforeTheBarCountsThem) {
     auto& go = world->CreateObject("Flight");
     auto& flight = go.AddComponent<StarEarnAnimation>();
     flight.chestButton = &button;
+    flight.animator = &go.AddComponent<engine::Animator>(StarEarnAnimation::FlightController());
     flight.starsTarget = &world->CreateObject("Target");
     for (size_t k = 0; k < 3; ++k) {
         flight.Stars[k] = &world->CreateObject("Star" + std::to_string(k));

@@ -97,13 +97,14 @@ TEST_F(MetaGameWidgetsTest, TheChallengeRowShowsAStartedChallengeAndOpensItsDial
 }
 
 TEST_F(MetaGameWidgetsTest, EachFlyingStarLeadsItsTrailAndBurstsAsItLands) {
+    engine::NullAudioBackend& audio = InstallSound();
     wallet->SetResourceValue(RT::Star, 0);
     StarChestButton& chest = MetaGameWidgets::BuildStarChest(*root, nullptr);
     Step(2);
     StarEarnAnimation& flight = *chest.starEarnAnimation;
     engine::ParticleSystem& first = *flight.StarParticles[0];
     wallet->SetResourceValue(RT::Star, 3);
-    StepSeconds(1.1);  // the wait, then the first star is off
+    StepSeconds(1.2);  // the wait, then the first star is off
     ASSERT_TRUE(flight.FlyingStars[0]->activeSelf());
     EXPECT_TRUE(first.isPlaying());
     EXPECT_GT(first.liveCount(), 0);
@@ -122,6 +123,12 @@ TEST_F(MetaGameWidgetsTest, EachFlyingStarLeadsItsTrailAndBurstsAsItLands) {
     StepSeconds(1.5);
     for (const auto& t : flight.StarParticles) EXPECT_EQ(t->liveCount(), 0);
     EXPECT_EQ(chest.particles->liveCount(), 0);
+    std::vector<std::string> heard;
+    for (const auto& p : audio.plays())
+        if (p.clip == "card_fly" || p.clip.rfind("star_chest_collect_", 0) == 0) heard.push_back(p.clip);
+    EXPECT_EQ(heard, (std::vector<std::string>{"card_fly", "card_fly", "star_chest_collect_1", "card_fly",
+                                               "star_chest_collect_2", "star_chest_collect_3"}))
+        << "each star's throw, then its landing chime";
 }
 
 TEST_F(MetaGameWidgetsTest, TheBombButtonShakesThenGoesOffOnItsOwnTimeline) {
