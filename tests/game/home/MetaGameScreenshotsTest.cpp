@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/render/Camera.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/Screen.h"
@@ -23,6 +24,7 @@
 #include "game/home/LevelChestButton.h"
 #include "game/home/StarChestButton.h"
 #include "game/scenes/GameScenes.h"
+#include "game/shell/EarnEffectObject.h"
 #include "game/shell/GameLoaderTransition.h"
 #include "game/shell/HomeControllerHooks.h"
 #include "game/shell/ResourceManager.h"
@@ -157,6 +159,22 @@ TEST_F(MetaGameScreenshotsTest, AtLevelTwelveAChallengeStartsAndTheLevelChestOpe
     Capture("chest_open.png");
     EXPECT_GE(ResourceManager::Instance()->GetResourceValue(ResourceType::Coin), coins + 25);
     EXPECT_FALSE(LevelChestButton::IsChestWaiting());
+
+    // Collected: the coins gather on the home and fly to its counter, all on the screen.
+    WindowManager::Instance()->CloseAllWindows();
+    Frames(20);
+    auto flying = world->FindObjectsOfType<EarnEffectObject>();
+    ASSERT_FALSE(flying.empty());
+    Capture("chest_coins_fly.png");
+    engine::Camera* camera = engine::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    for (EarnEffectObject* coin : world->FindObjectsOfType<EarnEffectObject>()) {
+        const engine::Vec2 at = camera->WorldToScreenPoint(coin->transform().position());
+        EXPECT_GT(at.x, kWidth * 0.2f);
+        EXPECT_LT(at.x, kWidth * 0.8f);
+        EXPECT_GT(at.y, 0);
+        EXPECT_LT(at.y, kHeight * 0.6f) << "between the middle of the home and its counter";
+    }
 }
 
 TEST_F(MetaGameScreenshotsTest, AtTheCrownLevelTheBadgeOpensTheCrownsAndTheirBurstShowsOverThePlayButton) {
