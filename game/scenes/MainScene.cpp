@@ -203,6 +203,10 @@ void BuildMainScene(engine::Scene& scene) {
     // The status follows the page in front, so the back key from the shop page returns home.
     pages[GameManager::kMainMenuScreen]->GetComponent<Page>()->OnActivate.Connect(&home, [&home] { home.MainMenu(); });
     pages[GameManager::kShopScreen]->GetComponent<Page>()->OnActivate.Connect(&home, [&home] { home.Shop(); });
+    // The results page is neither: the back key there returns to the main page.
+    pages[0]->GetComponent<Page>()->OnActivate.Connect(&home, [&home] {
+        home.GameStatus(GameManager::GameStatusEnum::None);
+    });
     BuildPageRow(screen, *home.horizontalScrollSnap);
     TopBar& top = BuildTopBar(screen);
     // Coins and hearts fly into the top bar's counters after a reward.
