@@ -131,6 +131,26 @@ TEST_F(MetaGameWidgetsTest, EachFlyingStarLeadsItsTrailAndBurstsAsItLands) {
         << "each star's throw, then its landing chime";
 }
 
+TEST_F(MetaGameWidgetsTest, AHomeLeftWhileStarsAreInTheAirEndsTheirFlightQuietly) {
+    wallet->SetResourceValue(RT::Star, 0);
+    StarChestButton& chest = MetaGameWidgets::BuildStarChest(*root, nullptr);
+    Step(2);
+    wallet->SetResourceValue(RT::Star, 3);
+    StepSeconds(1.25);  // the first star flies, the second is leaving
+    ASSERT_TRUE(chest.starEarnAnimation->FlyingStars[0]->activeSelf());
+    ASSERT_GT(chest.starEarnAnimation->StarParticles[0]->liveCount(), 0);
+    root->Destroy();  // the switch into a match unloads the home mid-flight
+    StepSeconds(2);
+    EXPECT_EQ(wallet->GetResourceValue(RT::Star), 3) << "the stars were the wallet's all along";
+    // The next home counts them without a flight: they were seen before the home went.
+    engine::GameObject& next = world->CreateObject("NextHome");
+    SceneUi::MakeCanvas(next, 0);
+    StarChestButton& again = MetaGameWidgets::BuildStarChest(next, nullptr);
+    Step(2);
+    EXPECT_EQ(again.notReachedStarCount, 0);
+    EXPECT_EQ(again.ShownStars(), 3);
+}
+
 TEST_F(MetaGameWidgetsTest, TheBombButtonShakesThenGoesOffOnItsOwnTimeline) {
     ChallengesContainer& row = MetaGameWidgets::BuildChallenges(*root);
     Step();
