@@ -51,6 +51,22 @@ void ChallengeButton::OpenChallenge() {
     if (auto* dialog = shell ? dynamic_cast<ChallengeWindow*>(shell->Content.get()) : nullptr) dialog->Show(challengeInfo);
 }
 
+std::shared_ptr<const engine::AnimatorController> BombChallengeButton::BombController() {
+    static const std::shared_ptr<const engine::AnimatorController> controller = [] {
+        auto c = std::make_shared<engine::AnimatorController>();
+        c->AddState({"Idle", 6.0f, true, {{3.0f, "ShakeBomb"}, {4.0f, "ExplodeBomb"}}});
+        return c;
+    }();
+    return controller;
+}
+
+bool BombChallengeButton::OnAnimationEvent(const std::string& name) {
+    if (name == "ShakeBomb") ShakeBomb();
+    else if (name == "ExplodeBomb") ExplodeBomb();
+    else return false;
+    return true;
+}
+
 void BombChallengeButton::ShakeBomb() {
     if (engine::GameObject* bomb = bombTransform.get())
         engine::tween::DoShakePosition(bomb->transform(), 1, 6, 20, 90, false);

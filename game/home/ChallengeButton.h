@@ -3,11 +3,14 @@
 // "Finished") over a background that tells the state; a tap opens "ChallengeWindow". One subclass
 // per challenge type; the bomb's button also shakes and explodes its bomb.
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/render/Animator.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/time/Routine.h"
 #include "engine/ui/Image.h"
@@ -49,15 +52,20 @@ class DiscoBallChallengeButton : public ChallengeButton {};
 class ThreeStarChallengeButton : public ChallengeButton {};
 class VictoryChallengeButton : public ChallengeButton {};
 
-class BombChallengeButton : public ChallengeButton {
+class BombChallengeButton : public ChallengeButton, public engine::AnimationEventReceiver {
 public:
     engine::Ref<engine::GameObject> bombTransform;
     engine::Ref<engine::GameObject> explodeObject;
     std::vector<engine::Ref<engine::ParticleSystem>> explodeParticles;
 
+    // A looping idle in which the bomb shakes now and then and goes off at the end of the shake.
+    static std::shared_ptr<const engine::AnimatorController> BombController();
+
     // Animation actions.
     void ShakeBomb();
     void ExplodeBomb();
+
+    bool OnAnimationEvent(const std::string& name) override;
 };
 
 }  // namespace Quorvel

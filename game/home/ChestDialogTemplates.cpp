@@ -6,6 +6,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/home/ChallengeWindow.h"
 #include "game/home/ChestOpenWindow.h"
+#include "game/home/ChestSoundPlayer.h"
 #include "game/home/LevelChestWindow.h"
 #include "game/home/StarChestWindow.h"
 #include "game/scenes/SceneUi.h"
@@ -39,7 +40,10 @@ void CloseButton(Body& body, const char* name, const char* text, Vec2 pos) {
 
 void BuildChestOpenWindow(GameObject& root) {
     auto& body = Dialog<ChestOpenWindow>(root, {900, 900}, "Chest");
-    SceneUi::AddImage(SceneUi::Child(body.gameObject(), "Chest", {260, 220}, {0, 200}), "box").preserveAspect = true;
+    GameObject& chest = SceneUi::Child(body.gameObject(), "Chest", {260, 220}, {0, 200});
+    SceneUi::AddImage(chest, "box").preserveAspect = true;
+    chest.AddComponent<ChestSoundPlayer>();
+    body.ChestAnimator = &chest.AddComponent<engine::Animator>(ChestSoundPlayer::ChestController());
     for (size_t i = 0; i < 3; ++i) {
         const float x = (static_cast<float>(i) - 1) * 260;
         body.ItemsContainers[i] = &SceneUi::Child(body.gameObject(), "Item" + std::to_string(i), {170, 170}, {x, -40});

@@ -46,6 +46,14 @@ void GameManager::Start() {
     MainMenu();
     LoadMuteSettings();
     if (SoundManager* sound = SoundManager::Instance()) sound->PlayMusic(kMusicName, 0);
+    // The home's elements take game-world positions, so the reward fly-ins and the particle
+    // bursts placed among them share one space with them.
+    if (engine::Canvas* root = canvas.get()) root->renderMode = engine::CanvasRenderMode::ScreenSpaceCamera;
+    RefreshNotifications();
+}
+
+void GameManager::RefreshNotifications() {
+    if (HomeShopHooks::RefreshNotifications) HomeShopHooks::RefreshNotifications();
 }
 
 void GameManager::Update() {

@@ -61,6 +61,8 @@ public:
     // Sets the wallet's CurrentArena from the first arena row holding the current level; a level
     // outside every row leaves it unchanged.
     void RefershArena();
+    // Starts the local notifications' refresh (cancel and schedule again, a second later).
+    void RefreshNotifications();
 
     // The arena table's rows; a syntax error or a row with numbers out of range is logged and
     // left out, so a damaged table reads as fewer (or no) rows.

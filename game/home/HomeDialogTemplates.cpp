@@ -118,7 +118,8 @@ void HomeDialogTemplates::Register(engine::TemplateRegistry& templates) {
 std::vector<WindowManager::WindowHash> HomeDialogTemplates::HomeRegistry() {
     std::vector<WindowManager::WindowHash> registry = MatchDialogTemplates::HomeRegistry();
     for (const WindowManager::WindowHash& entry :
-         Entries({AddLifeWindow::kName, RefillHeartWindow::kName, NotEnoughCoinWindow::kName, QuitWindow::kName}))
+         Entries({AddLifeWindow::kName, RefillHeartWindow::kName, NotEnoughCoinWindow::kName, QuitWindow::kName,
+                  MatchDialogTemplates::kCrownWindow}))
         registry.push_back(entry);
     return registry;
 }

@@ -13,6 +13,9 @@ struct HomeShopHooks {
     static inline std::function<void()> WaitForSdkReadyAndNotify;
     // NotificationManager.CancelAllNotifications: withdraws every local notification.
     static inline std::function<void()> CancelAllNotifications;
+    // The notification refresh: returns at once; its task cancels and schedules them again a
+    // second later.
+    static inline std::function<void()> RefreshNotifications;
 };
 
 }  // namespace Quorvel

@@ -27,7 +27,8 @@ std::shared_ptr<const engine::AnimatorController> HomePlayButton::CrownControlle
     static const std::shared_ptr<const engine::AnimatorController> controller = [] {
         auto c = std::make_shared<engine::AnimatorController>();
         c->AddState({"NoCrown", 0.5f});
-        c->AddState({"NoCrownAnimated", 0.5f});
+        // Without crowns the particles still burst: the event brings the caption to the new level.
+        c->AddState({"NoCrownAnimated", 0.8f, false, {{0.5f, "PlayParticles"}}});
         c->AddState({"Crown_New", 0.8f, false, {{0.5f, "PlayParticles"}}});
         c->AddState({"Crown_New_New", 0.8f, false, {{0.5f, "PlayParticles"}}});
         c->AddState({"Crown_Last_New", 0.8f, false, {{0.5f, "PlayParticles"}}});
@@ -81,10 +82,10 @@ void HomePlayButton::CheckForCrown() { PlayCrownAnimation(WalletValue(ResourceTy
 
 void HomePlayButton::PlayParticles() {
     if (GameManager* home = GameManager::Instance()) home->RefershArena();
-    for (engine::GameObject* burst : {particles.get(), crownParticles.get()}) {
+    for (engine::ParticleSystem* burst : {particles.get(), crownParticles.get()}) {
         if (!burst) continue;
-        burst->SetActive(false);
-        burst->SetActive(true);
+        burst->Stop(true);
+        burst->Play();
     }
     const int level = WalletValue(ResourceType::CurrentLevel);
     if (GameButton* b = button.get(); b && b->label) b->label->text = LevelText(level);

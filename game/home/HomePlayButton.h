@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Animator.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/time/Routine.h"
 #include "game/shell/GameButton.h"
 
@@ -25,8 +26,8 @@ public:
     // Element i stands for i + 1 crowns.
     std::array<engine::Ref<engine::GameObject>, 3> lastCrowns;
     std::array<engine::Ref<engine::GameObject>, 3> newCrowns;
-    engine::Ref<engine::GameObject> particles;
-    engine::Ref<engine::GameObject> crownParticles;
+    engine::Ref<engine::ParticleSystem> particles;
+    engine::Ref<engine::ParticleSystem> crownParticles;
 
     static inline int lastCrown = -1;
     static inline bool isFirstTime = true;

@@ -10,6 +10,7 @@
 #include "game/home/LevelChestButton.h"
 #include "game/home/StarChestButton.h"
 #include "game/home/StarEarnAnimation.h"
+#include "game/home/UiParticles.h"
 #include "game/scenes/SceneUi.h"
 #include "game/shell/GameButton.h"
 #include "game/shell/ShellTemplates.h"
@@ -38,7 +39,16 @@ B& ChallengeSlot(GameObject& column, const char* name, const char* icon, float y
     slot.TimeBG_Active = engine::SpriteAtlas::Get("button_green");
     slot.TimeBG_Expired = engine::SpriteAtlas::Get("button_grey");
     slot.TimeText = &SceneUi::AddLabel(timeBox, "Time", "", 34, {220, 50}, {0, 0}, true);
-    if constexpr (std::is_same_v<B, BombChallengeButton>) slot.bombTransform = &iconObject;
+    if constexpr (std::is_same_v<B, BombChallengeButton>) {
+        slot.bombTransform = &iconObject;
+        // The blast sits over the icon and is woken by the first explosion.
+        GameObject& boom = SceneUi::Child(content, "Explode", {10, 10}, {0, 22});
+        slot.explodeParticles.emplace_back(
+            &UiParticles::AddBurst(boom, "ExplodeParticles", engine::Color::RGBA8(255, 160, 40), 24));
+        boom.SetActive(false);
+        slot.explodeObject = &boom;
+        button.gameObject().template AddComponent<engine::Animator>(BombChallengeButton::BombController());
+    }
     button.onClick.Connect(&slot, [self = engine::Ref<B>(&slot)] {
         if (B* s = self.get()) s->OpenChallenge();
     });
@@ -96,15 +106,20 @@ StarChestButton& MetaGameWidgets::BuildStarChest(GameObject& column, HomePlayBut
     bar.showInteger = true;
     chest.progressBox = &bar;
     chest.homePlayButton = playButton;
+    chest.particles = &UiParticles::AddBurst(content, "Particles", engine::Color::RGBA8(255, 220, 60), 16);
 
     // The flight: three stars start above the chest and land on it.
     GameObject& flightObject = SceneUi::FullScreenChild(column, "StarEarnAnimation");
     auto& flight = flightObject.AddComponent<StarEarnAnimation>();
     flight.chestButton = &chest;
+    flight.animator = &flightObject.AddComponent<engine::Animator>(StarEarnAnimation::FlightController());
     flight.starsTarget = &SceneUi::Child(content, "StarsTarget", {10, 10}, {0, 40});
     for (size_t k = 0; k < 3; ++k) {
         const float x = (static_cast<float>(k) - 1) * 80;
         flight.Stars[k] = &SceneUi::Child(flightObject, "Star_" + std::to_string(k + 1), {10, 10}, {x, 200});
+        // Drawn under the stars, so each star leads its own sparkle.
+        flight.StarParticles[k] = &UiParticles::AddTrail(flightObject, "Star_" + std::to_string(k + 1) + "_Particles",
+                                                         engine::Color::RGBA8(255, 230, 90));
         GameObject& star = SceneUi::Child(flightObject, "Star_" + std::to_string(k + 1) + "_NA", {70, 70}, {x, 200});
         SceneUi::AddImage(star, "star").preserveAspect = true;
         star.SetActive(false);

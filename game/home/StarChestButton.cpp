@@ -89,6 +89,10 @@ engine::Routine StarChestButton::FlyStars(int count) {
 }
 
 void StarChestButton::StarReachedToChest() {
+    if (engine::ParticleSystem* burst = particles.get()) {
+        burst->Stop(true);
+        burst->Play();
+    }
     if (engine::GameObject* container = Container.get()) {
         engine::Transform& t = container->transform();
         tween::Kill(engine::Ref<engine::Object>(container), tween::property::Scale);

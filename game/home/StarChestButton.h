@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Animator.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/time/Routine.h"
 #include "engine/tween/TweenHandle.h"
 #include "engine/ui/Image.h"
@@ -36,6 +37,7 @@ public:
     engine::Ref<engine::Label> descText;
     engine::Ref<engine::Label> openText;
     engine::Ref<engine::Animator> chestAnimation;  // bool "Play"
+    engine::Ref<engine::ParticleSystem> particles;  // bursts as each star lands
     engine::Ref<StarEarnAnimation> starEarnAnimation;
     engine::Ref<AnimatedProgressBox> progressBox;
     engine::TweenHandle earnTween;

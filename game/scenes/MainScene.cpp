@@ -2,12 +2,15 @@
 
 #include <tuple>
 
+#include "engine/render/SpriteAtlas.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/SnapScroller.h"
 #include "game/home/Arena.h"
 #include "game/home/ChallengeProducer.h"
 #include "game/home/ChestDialogTemplates.h"
+#include "game/home/CrownButton.h"
+#include "game/home/GameResultPage.h"
 #include "game/home/MetaGameWidgets.h"
 #include "game/shell/GameSceneLoader.h"
 #include "game/home/GameMainMenu.h"
@@ -15,9 +18,12 @@
 #include "game/home/HomeDialogTemplates.h"
 #include "game/home/HomePlayButton.h"
 #include "game/home/Page.h"
+#include "game/home/PageButtonSkin.h"
 #include "game/home/PageNavigation.h"
 #include "game/home/SafeAreaFitter.h"
 #include "game/home/TopBar.h"
+#include "game/home/UiParticles.h"
+#include "game/match/dialogs/MatchDialogTemplates.h"
 #include "game/scenes/SceneUi.h"
 #include "game/shell/EarnEffect.h"
 #include "game/shell/EmptyEventTrigger.h"
@@ -82,6 +88,11 @@ HomePlayButton& BuildPlayButton(engine::GameObject& page) {
             (*pictures)[c - 1] = &row;
         }
     }
+    // A gold burst round the button and a sparkle where the crowns land.
+    play.particles = &UiParticles::AddBurst(button.gameObject(), "Particles", engine::Color::RGBA8(255, 214, 80), 40);
+    play.crownParticles = &UiParticles::AddBurst(button.gameObject(), "CrownParticles",
+                                                 engine::Color::RGBA8(255, 246, 190), 24);
+    play.crownParticles->GetComponent<engine::RectTransform>()->setAnchoredPosition({0, 120});
     play.animator = &button.gameObject().AddComponent<engine::Animator>(HomePlayButton::CrownController());
     button.onClick.Connect(&play, [&play] { play.PlayCurrentLevel(); });
     return play;
@@ -107,7 +118,13 @@ void BuildPageRow(engine::GameObject& screen, engine::SnapScroller& scroller) {
     const char* captions[3] = {"Events", "Home", "Shop"};
     for (int i = 0; i < 3; ++i) {
         engine::Button& button = SceneUi::AddButton(buttons, std::string(captions[i]) + "Tab", captions[i],
-                                                    i == 1 ? "button_blue" : "button_grey", {320, 130}, {0, 0});
+                                                    "button_grey", {320, 130}, {0, 0});
+        // The button's animator switches its face as the row selects it.
+        auto& skin = button.gameObject().AddComponent<PageButtonSkin>();
+        skin.image = button.gameObject().GetComponent<engine::Image>();
+        skin.normalSprite = engine::SpriteAtlas::Get("button_grey");
+        skin.selectedSprite = engine::SpriteAtlas::Get("button_blue");
+        button.gameObject().AddComponent<engine::Animator>(PageButtonSkin::Controller());
         nav.PagesButton.emplace_back(&button.gameObject().AddComponent<PageNavigationButton>());
         button.onClick.Connect(&nav, [&nav, i] { nav.ChangePage(i); });
     }
@@ -166,12 +183,30 @@ void BuildMainScene(engine::Scene& scene) {
     MetaGameWidgets::BuildChallenges(*main.FindChild("LeftColumn"));
     MetaGameWidgets::BuildLevelChest(*main.FindChild("RightColumn"));
     MetaGameWidgets::BuildStarChest(*main.FindChild("RightColumn"), &play);
+    // The crown badge left of the play button, shown from the level crowns are offered on.
+    engine::Button& crowns = SceneUi::AddButton(main, "CrownButton", "", "panel", {150, 150}, {-400, -520});
+    SceneUi::AddImage(SceneUi::Child(crowns.gameObject(), "Crown", {110, 110}, {0, 0}), "crown",
+                      engine::Color::RGBA8(255, 196, 40))
+        .preserveAspect = true;
+    crowns.gameObject().AddComponent<CrownButton>();
+    crowns.onClick.Connect(&home, [] {
+        if (WindowManager* windows = WindowManager::Instance()) windows->CreateWindow(MatchDialogTemplates::kCrownWindow);
+    });
+
+    // The page left of the main one tells how levels went; none has a story of its own yet.
+    auto& results = pages[0]->AddComponent<GameResultPage>();
     SceneUi::AddLabel(*pages[0], "Empty", "No events right now", 60, {900, 120}, {0, 0});
+    engine::Button& back = SceneUi::AddButton(*pages[0], "ResultClose", "Home", "button_blue", {360, 130}, {0, -200});
+    back.onClick.Connect(&results, [&results] { results.Close(); });
     SceneUi::AddLabel(*pages[2], "Empty", "The shop opens soon", 60, {900, 120}, {0, 0});
 
     // The status follows the page in front, so the back key from the shop page returns home.
     pages[GameManager::kMainMenuScreen]->GetComponent<Page>()->OnActivate.Connect(&home, [&home] { home.MainMenu(); });
     pages[GameManager::kShopScreen]->GetComponent<Page>()->OnActivate.Connect(&home, [&home] { home.Shop(); });
+    // The results page is neither: the back key there returns to the main page.
+    pages[0]->GetComponent<Page>()->OnActivate.Connect(&home, [&home] {
+        home.GameStatus(GameManager::GameStatusEnum::None);
+    });
     BuildPageRow(screen, *home.horizontalScrollSnap);
     TopBar& top = BuildTopBar(screen);
     // Coins and hearts fly into the top bar's counters after a reward.

@@ -135,6 +135,28 @@ TEST_F(ChestTest, ChestGrantsCoinsAndTwoDifferentItemsAfterOneSecond) {
     EXPECT_EQ(coinsSeen, (std::set<int>{25, 50}));
 }
 
+TEST_F(ChestTest, EachChestOpensToItsOwnAnimationAndItsSounds) {
+    engine::NullAudioBackend& audio = InstallSound();
+    for (auto [type, state] : {std::pair{ChestOpenWindow::ChestTypeEnum::LevelsChest, "ChestDrop_Levels"},
+                               std::pair{ChestOpenWindow::ChestTypeEnum::StarsChest, "ChestDrop_Stars"}}) {
+        SCOPED_TRACE(state);
+        const size_t before = audio.plays().size();
+        ASSERT_NE(manager->CreateWindow(ChestOpenWindow::kName), nullptr);
+        ChestOpenWindow* chest = OpenChestDialog();
+        ASSERT_NE(chest, nullptr);
+        chest->ChestType = type;  // as the opener sets it, before the dialog's first frame
+        Step();
+        ASSERT_NE(chest->ChestAnimator.get(), nullptr);
+        EXPECT_EQ(chest->ChestAnimator->currentStateName(), state);
+        StepSeconds(1.1);
+        std::vector<std::string> heard;
+        for (size_t i = before; i < audio.plays().size(); ++i) heard.push_back(audio.plays()[i].clip);
+        EXPECT_EQ(heard, (std::vector<std::string>{"chest_fly", "card_fly", "card_turn", "achieve", "card_land"}));
+        manager->CloseAllWindows();
+        StepSeconds(0.5);
+    }
+}
+
 TEST_F(ChestTest, ClosedBeforeTheGrantGivesNothingAndTheChestStillWaits) {
     wallet->SetResourceValue(RT::CurrentLevel, 12);
     LevelChestButton& button = LevelChest();
@@ -204,6 +226,7 @@ TEST_F(ChestTest, NewStarsFlyInBeforeTheBarCountsThem) {
     auto& go = world->CreateObject("Flight");
     auto& flight = go.AddComponent<StarEarnAnimation>();
     flight.chestButton = &button;
+    flight.animator = &go.AddComponent<engine::Animator>(StarEarnAnimation::FlightController());
     flight.starsTarget = &world->CreateObject("Target");
     for (size_t k = 0; k < 3; ++k) {
         flight.Stars[k] = &world->CreateObject("Star" + std::to_string(k));

@@ -5,7 +5,9 @@
 #include <utility>
 
 #include "HomeTestSupport.h"
+#include "game/home/GameResultPage.h"
 #include "game/home/QuitWindow.h"
+#include "game/scenes/SceneUi.h"
 #include "game/shell/Game_Config.h"
 #include "game/shell/HomeControllerHooks.h"
 
@@ -40,6 +42,39 @@ TEST_F(HomeTest, FirstFramePlaysTheHomeMusicAndKeepsStoredMutes) {
     EXPECT_EQ(audio->currentMusicName(), GameManager::kMusicName);
     EXPECT_TRUE(audio->musicMuted());
     EXPECT_FALSE(audio->effectsMuted()) << "an absent switch turns nothing on or off";
+}
+
+TEST_F(HomeTest, FirstFrameRendersTheHomeInTheGameWorldAndStartsTheNotificationRefresh) {
+    int refreshes = 0;
+    HomeShopHooks::RefreshNotifications = [&] { ++refreshes; };
+    engine::GameObject& screen = world->CreateObject("Home");
+    engine::Canvas& canvas = SceneUi::MakeCanvas(screen, 0);
+    engine::GameObject& go = world->CreateObject("GameManager");
+    go.SetActive(false);
+    auto& home = go.AddComponent<GameManager>();
+    home.canvas = &canvas;
+    go.SetActive(true);
+    EXPECT_EQ(canvas.renderMode, engine::CanvasRenderMode::ScreenSpaceOverlay) << "not before the first frame";
+    EXPECT_EQ(refreshes, 0);
+    Step();
+    EXPECT_EQ(canvas.renderMode, engine::CanvasRenderMode::ScreenSpaceCamera);
+    EXPECT_EQ(refreshes, 1);
+    Step(3);
+    EXPECT_EQ(refreshes, 1) << "once per home";
+    HomeShopHooks::RefreshNotifications = nullptr;
+}
+
+TEST_F(HomeTest, TheResultPageClosesToTheMainPage) {
+    GameManager& home = PlaceHome();
+    auto& page = Place<GameResultPage>("GameResultPage");
+    home.Shop();
+    page.Show(12, true);
+    EXPECT_EQ(home.GameStatus(), Status::InShop) << "showing a result leaves the pages as they are";
+    page.Close();
+    EXPECT_EQ(home.GameStatus(), Status::InMainMenu);
+    home.gameObject().Destroy();
+    Step();
+    page.Close();  // without a home it does nothing
 }
 
 TEST_F(HomeTest, RefershArenaTakesTheFirstRowHoldingTheLevel) {

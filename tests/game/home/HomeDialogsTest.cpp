@@ -7,7 +7,9 @@
 #include "game/home/RefillHeartWindow.h"
 #include "game/shell/FloatingTextManager.h"
 #include "game/home/TopBar.h"
+#include "game/match/GameMatch.h"
 #include "game/shell/Game_Config.h"
+#include "game/shell/ShellTemplates.h"
 
 namespace Quorvel::testing {
 namespace {
@@ -94,6 +96,23 @@ TEST_F(HomeTest, TheCoinOfferAtHomeEndsOnTheShopPageWithNoDialogOpen) {
     StepSeconds(0.5);
     EXPECT_EQ(home.GameStatus(), Status::InShop);
     EXPECT_FALSE(windows->isAnyWindowShown());
+}
+
+TEST_F(HomeTest, TheCoinOfferInAMatchHandsOverToTheShopDialog) {
+    GameManager& home = PlaceHome();
+    // The match controller alone, with no board: what tells the offer it stands in a match.
+    Place<GameMatch>("GameMatch");
+    ASSERT_NE(GameMatch::Instance(), nullptr);
+    Step();
+    // Any dialog stands in for the shop's: the offer only asks for it by name.
+    windows->WindowList[NotEnoughCoinWindow::kShopWindow] = {NotEnoughCoinWindow::kShopWindow, ShellTemplates::kErrorWindow};
+    NotEnoughCoinWindow* offer = Open<NotEnoughCoinWindow>(NotEnoughCoinWindow::kName);
+    ASSERT_NE(offer, nullptr);
+    offer->OpenShop();
+    StepSeconds(0.5);
+    EXPECT_EQ(OpenCount(NotEnoughCoinWindow::kName), 0);
+    EXPECT_EQ(OpenCount(NotEnoughCoinWindow::kShopWindow), 1);
+    EXPECT_EQ(home.GameStatus(), Status::InMainMenu) << "the home's pages stay as they are";
 }
 
 }  // namespace

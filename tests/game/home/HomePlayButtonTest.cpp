@@ -4,6 +4,7 @@
 
 #include "HomeTestSupport.h"
 #include "game/home/Arena.h"
+#include "game/home/UiParticles.h"
 #include "game/match/MatchHooks.h"
 #include "game/scenes/SceneUi.h"
 
@@ -29,6 +30,8 @@ protected:
             play.lastCrowns[i]->SetActive(false);
             play.newCrowns[i]->SetActive(false);
         }
+        play.particles = &UiParticles::AddBurst(go, "Particles", engine::Color{1, 1, 0, 1}, 20);
+        play.crownParticles = &UiParticles::AddBurst(go, "CrownParticles", engine::Color{1, 1, 1, 1}, 10);
         play.animator = &go.AddComponent<engine::Animator>(HomePlayButton::CrownController());
         go.SetActive(true);
         Step();
@@ -107,15 +110,43 @@ TEST_F(HomePlayButtonTest, CrownStatesFollowTheCountsBeforeAndNow) {
     }
 }
 
-TEST_F(HomePlayButtonTest, ABurstingParticleEventRefreshesTheArena) {
+TEST_F(HomePlayButtonTest, ABurstingParticleEventRefreshesTheArenaAndBurstsBothEffects) {
     PlaceHome();
     HomePlayButton& play = PlaceButton();
     wallet->SetResourceValue(ResourceType::CurrentLevel, 25);
     wallet->SetResourceValue(ResourceType::CurrentArena, 1);
+    EXPECT_EQ(play.particles->liveCount() + play.crownParticles->liveCount(), 0) << "idle until the event";
     EXPECT_TRUE(play.OnAnimationEvent("PlayParticles"));
     EXPECT_EQ(Amount(ResourceType::CurrentArena), 2);
     EXPECT_EQ(play.button->label->text, "Level 25");
+    Step();
+    EXPECT_EQ(play.particles->liveCount(), 20);
+    EXPECT_EQ(play.crownParticles->liveCount(), 10);
+    // A second event while the first burst is still in the air starts it afresh, not on top.
+    StepSeconds(0.2);
+    EXPECT_TRUE(play.OnAnimationEvent("PlayParticles"));
+    Step();
+    EXPECT_EQ(play.particles->liveCount(), 20);
     EXPECT_FALSE(play.OnAnimationEvent("Other"));
+    StepSeconds(1.5);
+    EXPECT_EQ(play.particles->liveCount(), 0) << "a burst, not a stream";
+}
+
+TEST_F(HomePlayButtonTest, AWinWithoutCrownsStillBringsTheCaptionToTheNewLevel) {
+    PlaceHome();
+    wallet->SetResourceValue(ResourceType::CurrentLevel, 3);
+    PlaceButton().gameObject().Destroy();
+    Step();
+    // Back from a won level below the crown level: no crowns, the next level.
+    wallet->SetResourceValue(ResourceType::CurrentLevel, 4);
+    HomePlayButton& later = PlaceButton();
+    EXPECT_EQ(later.button->label->text, "Level 3");
+    later.CheckForCrown();
+    StepSeconds(1.1);
+    EXPECT_EQ(later.animator->currentStateName(), "NoCrownAnimated");
+    StepSeconds(0.6);
+    EXPECT_EQ(later.button->label->text, "Level 4");
+    EXPECT_GT(later.particles->liveCount(), 0);
 }
 
 TEST_F(HomeTest, TheArenaShowsItsPictureOnlyForANumberInTheList) {

@@ -2,14 +2,21 @@
 // saved as PNG for a person to look at, with what makes them what they are checked.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "engine/render/Camera.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/Input.h"
+#include "engine/ui/RectTransform.h"
 #include "game/home/ChallengeProducer.h"
 #include "game/home/ChallengesContainer.h"
 #include "game/home/ChestOpenWindow.h"
@@ -17,12 +24,14 @@
 #include "game/home/LevelChestButton.h"
 #include "game/home/StarChestButton.h"
 #include "game/scenes/GameScenes.h"
+#include "game/shell/EarnEffectObject.h"
 #include "game/shell/GameLoaderTransition.h"
 #include "game/shell/HomeControllerHooks.h"
 #include "game/shell/ResourceManager.h"
 #include "game/shell/SceneSwitchFixture.h"
 #include "game/shell/ShellTestSupport.h"
 #include "game/shell/StartupGate.h"
+#include "game/shell/Window.h"
 #include "game/shell/WindowManager.h"
 #include "tests/game/sdkhost/StandinSdk.h"
 
@@ -43,6 +52,9 @@ protected:
         std::filesystem::create_directories(outDir);
     }
     ~MetaGameScreenshotsTest() override {
+        // The home's process-wide values would carry level 12 into the next test of this process.
+        HomePlayButton::Init();
+        StarChestButton::Init();
         pipeline.Uninstall();
         engine::Screen::Reset();
     }
@@ -66,13 +78,35 @@ protected:
         }
         ASSERT_EQ(testing::LoadedScenes(*world), std::vector<std::string>{"Main"});
     }
-    void Capture(const std::string& name) {
+    std::shared_ptr<SDL_Surface> Capture(const std::string& name) {
         const std::string path = outDir + "/" + name;
         pipeline.Install(*world, *device);
         pipeline.CaptureNextFrame(path);
         Frame();
         EXPECT_TRUE(std::filesystem::exists(path)) << path;
         pipeline.Uninstall();
+        return device->ReadPixels();
+    }
+    engine::Rect Bounds(engine::GameObject& go) { return go.GetComponent<engine::RectTransform>()->ScreenBounds(); }
+    // A finger's tap at the middle of go, through the input queue and the event system.
+    void Tap(engine::GameObject& go) {
+        const engine::Rect b = Bounds(go);
+        const engine::Vec2 at{b.x + b.width / 2, b.y + b.height / 2};
+        engine::Input::QueuePointerDown(at);
+        Frame();
+        engine::Input::QueuePointerUp(at);
+        Frame();
+    }
+    // Pixels of r that differ clearly between two frames.
+    static int Changed(const SDL_Surface& a, const SDL_Surface& b, engine::Rect r) {
+        int n = 0;
+        for (int y = std::max(0, static_cast<int>(r.y)); y < std::min(a.h, static_cast<int>(r.y + r.height)); ++y)
+            for (int x = std::max(0, static_cast<int>(r.x)); x < std::min(a.w, static_cast<int>(r.x + r.width)); ++x) {
+                const auto* pa = static_cast<const uint8_t*>(a.pixels) + static_cast<size_t>(y) * a.pitch + x * 4;
+                const auto* pb = static_cast<const uint8_t*>(b.pixels) + static_cast<size_t>(y) * b.pitch + x * 4;
+                if (std::abs(pa[0] - pb[0]) + std::abs(pa[1] - pb[1]) + std::abs(pa[2] - pb[2]) > 60) ++n;
+            }
+        return n;
     }
 
     // A restart of the program starts the SDK side and the home's process-wide values afresh too.
@@ -125,6 +159,54 @@ TEST_F(MetaGameScreenshotsTest, AtLevelTwelveAChallengeStartsAndTheLevelChestOpe
     Capture("chest_open.png");
     EXPECT_GE(ResourceManager::Instance()->GetResourceValue(ResourceType::Coin), coins + 25);
     EXPECT_FALSE(LevelChestButton::IsChestWaiting());
+
+    // Collected: the coins gather on the home and fly to its counter, all on the screen.
+    WindowManager::Instance()->CloseAllWindows();
+    Frames(20);
+    auto flying = world->FindObjectsOfType<EarnEffectObject>();
+    ASSERT_FALSE(flying.empty());
+    Capture("chest_coins_fly.png");
+    engine::Camera* camera = engine::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    for (EarnEffectObject* coin : world->FindObjectsOfType<EarnEffectObject>()) {
+        const engine::Vec2 at = camera->WorldToScreenPoint(coin->transform().position());
+        EXPECT_GT(at.x, kWidth * 0.2f);
+        EXPECT_LT(at.x, kWidth * 0.8f);
+        EXPECT_GT(at.y, 0);
+        EXPECT_LT(at.y, kHeight * 0.6f) << "between the middle of the home and its counter";
+    }
+}
+
+TEST_F(MetaGameScreenshotsTest, AtTheCrownLevelTheBadgeOpensTheCrownsAndTheirBurstShowsOverThePlayButton) {
+    BootToHome();
+    ResourceManager::Instance()->SetResourceValue(ResourceType::CurrentLevel, 50);
+    RestartProgram();
+    BootToHome();
+    Frames(90);
+    engine::GameObject* badge = world->Find("CrownButton");
+    engine::GameObject* play = world->Find("Play");
+    ASSERT_TRUE(badge && play);
+    ASSERT_TRUE(badge->activeInHierarchy()) << "crowns are offered from level 50 on";
+    Tap(*badge);  // the home renders in the game world; a finger still finds its buttons
+    Frames(30);
+    ASSERT_NE(WindowManager::Instance()->GetTopWindow(), nullptr);
+    EXPECT_EQ(WindowManager::Instance()->GetTopWindow()->windowName, "CrownWindow");
+    WindowManager::Instance()->CloseAllWindows();
+    Frames(40);
+    auto before = Capture("home_level50.png");
+
+    // Back from a won level: a second of waiting, then the burst as the crown display plays.
+    auto* button = world->FindObjectOfType<HomePlayButton>();
+    ASSERT_NE(button, nullptr);
+    button->CheckForCrown();
+    Frames(96);
+    ASSERT_GT(button->particles->liveCount(), 0);
+    auto during = Capture("home_crown_burst.png");
+    ASSERT_TRUE(before && during);
+    engine::Rect around = Bounds(*play);
+    around = {around.x - 60, around.y - 80, around.width + 120, around.height + 160};
+    EXPECT_GT(Changed(*before, *during, around), 40) << "the sparks draw over the button and round it";
+    EXPECT_EQ(button->button->label->text, "Level 50");
 }
 
 }  // namespace

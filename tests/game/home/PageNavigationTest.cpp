@@ -4,7 +4,9 @@
 
 #include "../shell/ShellUiTest.h"
 #include "engine/ui/RectMask.h"
+#include "engine/render/SpriteAtlas.h"
 #include "game/home/Page.h"
+#include "game/home/PageButtonSkin.h"
 #include "game/scenes/SceneUi.h"
 
 namespace Quorvel::testing {
@@ -33,9 +35,15 @@ protected:
         row.SetActive(false);
         nav = &row.AddComponent<PageNavigation>();
         nav->pageScroll = scroller;
-        for (int i = 0; i < 3; ++i)
-            nav->PagesButton.emplace_back(
-                &SceneUi::Child(row, "Button" + std::to_string(i), {300, 200}, {0, 0}).AddComponent<PageNavigationButton>());
+        for (int i = 0; i < 3; ++i) {
+            engine::GameObject& button = SceneUi::Child(row, "Button" + std::to_string(i), {300, 200}, {0, 0});
+            auto& skin = button.AddComponent<PageButtonSkin>();
+            skin.image = &SceneUi::AddImage(button, "button_grey");
+            skin.normalSprite = engine::SpriteAtlas::Get("button_grey");
+            skin.selectedSprite = engine::SpriteAtlas::Get("button_blue");
+            button.AddComponent<engine::Animator>(PageButtonSkin::Controller());
+            nav->PagesButton.emplace_back(&button.AddComponent<PageNavigationButton>());
+        }
         nav->Selection = SceneUi::Child(row, "Selection", {100, 20}, {0, 0}).GetComponent<engine::RectTransform>();
         nav->SelectionContentBG = SceneUi::Child(row, "SelectionBG", {10, 200}, {0, 0}).GetComponent<engine::RectTransform>();
         row.SetActive(true);
@@ -44,6 +52,13 @@ protected:
     }
     float Width(int i) { return nav->PagesButton[i]->width(); }
     float MarkerX() { return nav->Selection->transform().localPosition().x; }
+    // Each button's face: S selected, N not.
+    std::string Faces() {
+        std::string out;
+        for (const auto& b : nav->PagesButton)
+            out += b->GetComponent<PageButtonSkin>()->image->sprite == engine::SpriteAtlas::Get("button_blue") ? 'S' : 'N';
+        return out;
+    }
 
     engine::SnapScroller* scroller = nullptr;
     PageNavigation* nav = nullptr;
@@ -66,6 +81,7 @@ TEST_F(PageNavigationTest, TheStartingPageIsSelectedOnce) {
     EXPECT_NEAR(nav->SelectionContentBG->sizeDelta().x, 100, 0.01f);
     EXPECT_NEAR(nav->SelectionContentBG->anchoredPosition().x, 50, 0.01f);
     EXPECT_TRUE(pages[1]->isActive);
+    EXPECT_EQ(Faces(), "NSN");
 }
 
 TEST_F(PageNavigationTest, AButtonMovesThePagesAndTheSettlingSelects) {
@@ -78,6 +94,7 @@ TEST_F(PageNavigationTest, AButtonMovesThePagesAndTheSettlingSelects) {
     EXPECT_NEAR(Width(2), 100, 0.01f);
     EXPECT_NEAR(Width(1), 490, 0.01f);
     EXPECT_NEAR(MarkerX(), 440, 0.01f);
+    EXPECT_EQ(Faces(), "NNS") << "the animators follow the selection";
 
     nav->ChangePage(2);
     StepSeconds(0.5);

@@ -9,6 +9,7 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Input.h"
+#include "engine/ui/SnapScroller.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/TweenManager.h"
@@ -254,6 +255,27 @@ TEST_F(GameScenesTest, StartUpGoesFromTheFirstSceneThroughTheSplashToHome) {
     ASSERT_NE(play, nullptr);
     EXPECT_EQ(play->button->label->text, "Level 1");
     EXPECT_EQ(SoundManager::Instance()->audioService()->currentMusicName(), GameManager::kMusicName);
+}
+
+TEST_F(GameScenesTest, TheResultsPageLeadsBackToTheMainPageByItsButtonOrTheBackKey) {
+    BootToHome();
+    auto* pages = world->FindObjectOfType<engine::SnapScroller>();
+    ASSERT_NE(pages, nullptr);
+    for (bool byBackKey : {false, true}) {
+        SCOPED_TRACE(byBackKey ? "back key" : "its button");
+        Tap("EventsTab");
+        ASSERT_TRUE(StepUntil([&] { return pages->currentScreen() == 0; }, 120));
+        StepUntil([] { return false; }, 30);
+        if (byBackKey) {
+            engine::Input::QueueBack();
+            Frame();
+        } else {
+            Tap("ResultClose");
+        }
+        ASSERT_TRUE(StepUntil([&] { return pages->currentScreen() == GameManager::kMainMenuScreen; }, 120));
+        EXPECT_EQ(GameManager::Instance()->GameStatus(), GameManager::GameStatusEnum::InMainMenu);
+        EXPECT_FALSE(WindowManager::Instance()->isAnyWindowShown()) << "no question to quit";
+    }
 }
 
 TEST_F(GameScenesTest, PlayStartsTheWalletsLevelAndSpendsAHeart) {
