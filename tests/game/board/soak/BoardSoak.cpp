@@ -1,9 +1,9 @@
-// The board soak: every shipped level, three seeds each, played by a long run of random actions
-// (taps on groups, single blocks, holes, obstacles, specials and busy pieces, taps while pieces
-// fall and effects run, boosters on random cells). After each action the board must come to rest,
-// and at rest it must hold together: each piece once on the board and in its own cells, a pool
-// of hidden idle pieces only, no empty cell a fall or a refill could fill, goals that only move
-// by what was collected.
+// The board soak: the shipped levels (the hand-made ones and a spread of the generated ones),
+// three seeds each, played by a long run of random actions (taps on groups, single blocks, holes,
+// obstacles, specials and busy pieces, taps while pieces fall and effects run, boosters on random
+// cells). After each action the board must come to rest, and at rest it must hold together: each
+// piece once on the board and in its own cells, a pool of hidden idle pieces only, no empty cell a
+// fall or a refill could fill, goals that only move by what was collected.
 //
 // A failure names the level, the seed and the action; the same arguments replay it:
 //   board_soak --level 5 --seed 2 --until 117 --verbose
@@ -56,8 +56,11 @@ std::vector<int> ShippedLevelNumbers() {
 
 std::vector<SoakRun> Runs() {
     std::vector<SoakRun> runs;
+    // Every hand-made level and every fiftieth generated one: the generated levels repeat the
+    // hand-made ones' pieces in other mixes, and all 601 would not fit the CI's time.
     for (int level : ShippedLevelNumbers())
-        for (int seed = 1; seed <= 3; ++seed) runs.push_back({level, seed});
+        if (level <= 42 || level % 50 == 0 || level == 601)
+            for (int seed = 1; seed <= 3; ++seed) runs.push_back({level, seed});
     return runs;
 }
 

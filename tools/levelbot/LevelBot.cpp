@@ -1,0 +1,519 @@
+#include "tools/levelbot/LevelBot.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "engine/codec/Json.h"
+#include "engine/core/World.h"
+#include "engine/platform/AssetFolder.h"
+#include "engine/platform/MemoryPreferenceStore.h"
+#include "engine/platform/PreferenceStore.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/RenderPipeline.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Input.h"
+#include "engine/ui/Physics2D.h"
+#include "game/board/Border.h"
+#include "game/board/BoardRandom.h"
+#include "game/board/BoardSetup.h"
+#include "game/board/GridBorderGenerator.h"
+#include "game/board/Item.h"
+#include "game/board/ItemCatalogue.h"
+#include "game/board/ItemFactory.h"
+#include "game/board/ItemGrid.h"
+#include "game/match/GameMatch.h"
+#include "game/match/MatchHooks.h"
+#include "game/match/tools/GameMatchTool.h"
+#include "game/scenes/GameScenes.h"
+#include "game/scenes/MatchScene.h"
+#include "game/shell/PlayerPrefsHelper.h"
+#include "game/shell/ResourceManager.h"
+#include "game/shell/WindowManager.h"
+
+namespace Quorvel::LevelBot {
+
+namespace {
+
+constexpr double kStep = 1.0 / 60;
+// Game seconds the match may take to start, and to show its result once it has ended.
+constexpr double kStartLimit = 30;
+constexpr double kEndLimit = 120;
+
+using Cell = std::pair<int, int>;
+
+// One tap the bot could play, with what it would do for the goals.
+struct Choice {
+    Item* piece = nullptr;
+    int goalHits = 0;  // pieces an open goal counts that the tap takes or hits
+    int size = 0;      // pieces it takes (the group, or the special's reach)
+};
+
+class Player {
+public:
+    explicit Player(const PlayOptions& options) : o_(options) {}
+
+    PlayResult Run() {
+        PrepareProcess();
+        // A candidate that is no level must not fall back to the shipped file of its number.
+        if (!parseError_.empty()) return Fail(parseError_);
+        world_ = std::make_unique<engine::World>();
+        RegisterGameScenes(*world_);
+        // A fresh player on this level: the wallet persists across the scene load.
+        auto& wallet = world_->CreateObject("Resource Manager").AddComponent<ResourceManager>();
+        wallet.SetResourceValue(ResourceType::CurrentLevel, o_.level);
+        if (!world_->scenes().LoadScene("MatchScene")) return Fail("the match scene is not registered");
+
+        if (!StepUntil([this] { return Match() && Match()->isStarted(); }, kStartLimit))
+            return Fail("the match did not start");
+        match_ = Match();
+        grid_ = match_->itemGrid.get();
+        if (!grid_ || grid_->gridWidth == 0) return Fail("the level has no board");
+        result_.movesGiven = match_->Moves();
+        if (!Settle()) return End(Outcome::Locked, "the loaded level does not come to rest");
+        if (!o_.picture.empty()) Picture(o_.picture);
+
+        while (true) {
+            if (Ended()) return Finish();
+            if (match_->Moves() <= 0) return AwaitLoss();
+            std::optional<Choice> choice = Choose();
+            if (!choice) {
+                // The board's own no-move check may still answer for a board without a group.
+                if (StepUntil([this] { return Ended(); }, 2)) return Finish();
+                return End(Outcome::Stuck, (refused_.empty() ? "nothing to tap" : firstRefusal_) + " with " +
+                                               std::to_string(match_->Moves()) + " moves left");
+            }
+            const int before = match_->Moves();
+            if (!TapPiece(*choice->piece)) return End(Outcome::Stuck, detail_);
+            if (match_->Moves() < before) {
+                ++result_.movesPlayed;
+                refused_.clear();
+            } else if (!Ended()) {
+                // The match took no move from this tap: the bot tries the others before it gives up.
+                refused_.insert(choice->piece);
+                ++result_.refusedTaps;
+                if (refused_.size() == 1) {
+                    const Item& p = *choice->piece;
+                    firstRefusal_ = "the tap on the " + ItemTypeName(p.itemType) + " at " + std::to_string(p.x) + "," +
+                                    std::to_string(p.y) + " played no move";
+                }
+            }
+            if (!Settle()) return End(Outcome::Locked, "the board did not come to rest after move " +
+                                                           std::to_string(result_.movesPlayed));
+            if (!o_.picture.empty() && o_.pictureAfterMoves > 0 && result_.movesPlayed == o_.pictureAfterMoves) {
+                std::filesystem::path p = o_.picture;
+                p.replace_filename(p.stem().string() + "-after" + std::to_string(o_.pictureAfterMoves) +
+                                   p.extension().string());
+                Picture(p);
+            }
+        }
+    }
+
+    ~Player() {
+        pipeline_.Uninstall();
+        world_.reset();
+        engine::Input::Reset();
+        BoardRandom::SetClockSeedSource(nullptr);
+    }
+
+private:
+    // Process-wide state a previous play (or program) left: the parsed level list, the boosters,
+    // the save data.
+    void PrepareProcess() {
+        engine::PreferenceStore::SetCurrent(std::make_unique<engine::MemoryPreferenceStore>());
+        PlayerPrefsHelper::ResetInMemoryStore();
+        engine::Input::Reset();
+        engine::Screen::SetSize(o_.screenWidth, o_.screenHeight);
+        GameMatch::boosters.reset();
+        GameMatch::LevelsInfo.clear();
+        if (!o_.levelText.empty()) {
+            // The candidate stands in the list at the place the match takes for this level.
+            std::string error;
+            auto json = engine::codec::ParseJson(o_.levelText, &error);
+            if (json && json->is_object()) {
+                GameMatch::LevelsInfo.assign(static_cast<size_t>(std::min(std::max(o_.level, 1), 601)), *json);
+            } else {
+                parseError_ = "the level text is not a JSON object" + (error.empty() ? "" : ": " + error);
+            }
+        }
+        const uint32_t seed = o_.seed;
+        BoardRandom::SetClockSeedSource([seed] { return seed; });
+        BoardRandom::Seed(seed);
+    }
+
+    static GameMatch* Match() { return GameMatch::Instance(); }
+
+    void Frame() {
+        world_->Step(kStep);
+        ++result_.frames;
+    }
+    bool StepUntil(const std::function<bool()>& done, double seconds) {
+        const int64_t frames = static_cast<int64_t>(seconds / kStep);
+        for (int64_t i = 0; i < frames; ++i) {
+            if (done()) return true;
+            Frame();
+        }
+        return done();
+    }
+
+    bool AtRest() const {
+        return !grid_->processingItems && grid_->IsBoardUnlocked() && !grid_->HasAnyWaitingItemForUnlockBoard();
+    }
+    bool Settle() {
+        // A tap's first effects start in the frame after it.
+        Frame();
+        return StepUntil([this] { return AtRest() || Ended(); }, o_.settleLimitSeconds);
+    }
+
+    bool WindowShown(const char* name) const {
+        WindowManager* windows = WindowManager::Instance();
+        return windows && windows->isWindowShown(name);
+    }
+    bool Ended() const {
+        return match_->isEnded() || WindowShown("OutOfMovesWindow") || WindowShown("MatchTryAgainWindow");
+    }
+
+    // ---- the end ----
+
+    PlayResult Finish() {
+        result_.movesLeft = match_->Moves();
+        result_.score = match_->Score();
+        if (grid_->AreGoalsCompleted() && match_->isEnded()) {
+            // The victory turns the moves left into rockets before the result shows the stars.
+            if (!StepUntil([this] { return WindowShown("MatchVictoryWindow"); }, kEndLimit))
+                return End(Outcome::Locked, "the victory never showed its result");
+            result_.stars = GameMatch::lastMatchResult.starCount;
+            result_.score = GameMatch::lastMatchResult.point;
+            result_.outcome = Outcome::Won;
+            return result_;
+        }
+        if (WindowShown("OutOfMovesWindow")) return End(Outcome::OutOfMoves, "");
+        return End(Outcome::NoMove, "the board had no possible move");
+    }
+
+    PlayResult AwaitLoss() {
+        // The match waits for the board and any piece's pending work (at most 10 s) first.
+        if (!StepUntil([this] { return Ended(); }, o_.settleLimitSeconds + 15))
+            return End(Outcome::Locked, "out of moves, but the match never decided the level");
+        return Finish();
+    }
+
+    PlayResult End(Outcome outcome, std::string detail) {
+        result_.outcome = outcome;
+        result_.detail = std::move(detail);
+        if (grid_) {
+            // What the level still asked for.
+            for (const ItemGrid::Goal& g : grid_->goals) {
+                int need = 0;
+                grid_->IsGoalCompleted(g.itemType, need);
+                if (need > 0) result_.goalsOpen.push_back(ItemTypeName(g.itemType) + " " + std::to_string(need) + "/" +
+                                                          std::to_string(g.count));
+            }
+        }
+        if (match_) {
+            result_.movesLeft = match_->Moves();
+            if (outcome != Outcome::Won) result_.stars = 0;
+        }
+        return result_;
+    }
+    PlayResult Fail(std::string why) {
+        return End(Outcome::Failed, parseError_.empty() ? std::move(why) : parseError_);
+    }
+
+    // ---- the choice ----
+
+    Item* At(int x, int y) const {
+        const CellInfo* c = grid_->GetCell(x, y);
+        return c ? c->content() : nullptr;
+    }
+    static bool Tappable(const Item& i) {
+        const engine::Collider2D* c = i.collider.get();
+        return !i.isLocked() && !i.isSuspended && (!c || c->enabled());
+    }
+    bool GoalOpen(ItemType type) const {
+        int need = 0;
+        return !grid_->IsGoalCompleted(GoalKeyOf(type), need) && need > 0;
+    }
+    bool GoalOpenForKey(ItemType key) const {
+        int need = 0;
+        return !grid_->IsGoalCompleted(key, need) && need > 0;
+    }
+    bool TutorialAccepts(Item& i) const {
+        if (!MatchTutorialHooks::Active() || !MatchTutorialHooks::IsClickOnItemAcceptable) return true;
+        return MatchTutorialHooks::IsClickOnItemAcceptable(i);
+    }
+
+    // What a piece hit by the tap gives the goals: its own key, a caged content's, or a producer's.
+    int HitValue(const Item& i) const {
+        const ItemType t = i.itemType;
+        if (GoalOpen(t)) return 1;
+        if (const int n = ToInt(t); (n >= 100 && n <= 126) || n == 1057) {
+            // A cage counts when what it holds is wanted.
+            for (int content = 2; content < 100; ++content)
+                if (CageOf(ToItemType(content)) == t && GoalOpen(ToItemType(content))) return 1;
+        }
+        const int n = ToInt(t);
+        if ((n == 83 || (n >= 90 && n <= 95)) && GoalOpenForKey(ItemType::Ball)) return 1;
+        if ((n == 87 || n == 89) && (GoalOpenForKey(ItemType::BowlingItem) || GoalOpenForKey(ItemType::BowlingBall))) return 1;
+        if (n == 49 && GoalOpenForKey(ItemType::Pickable_Carrot)) return 1;
+        if (n == 82 && GoalOpenForKey(ItemType::Pickable_Potato)) return 1;
+        if (n == 85 && GoalOpenForKey(ItemType::Honey)) return 1;
+        return 0;
+    }
+
+    // Overlays that fill no cell (bubbles) stand over the piece in that cell.
+    void AddOverlaysAt(int x, int y, std::set<const Item*>& hit) const {
+        for (const auto& r : grid_->gridItems)
+            if (const Item* i = r.get(); i && !i->fillSpace && i->x == x && i->y == y) hit.insert(i);
+    }
+
+    // Pieces no blast of blocks picks: only specials and boosters reach them.
+    static bool OnlySpecialsReach(ItemType t) {
+        return t == ItemType::IronBox || t == ItemType::Bowling || t == ItemType::BowlingBall || t == ItemType::Cage_IronBox;
+    }
+    bool SpecialOnlyGoalOpen() const {
+        for (const auto& r : grid_->gridItems)
+            if (const Item* i = r.get(); i && OnlySpecialsReach(i->itemType) && HitValue(*i) > 0) return true;
+        return false;
+    }
+
+    int Score(const std::set<const Item*>& hit, bool byBlast) const {
+        int hits = 0;
+        std::map<ItemType, int> blocksOfGoal;
+        for (const Item* i : hit) {
+            if (i->isBlock()) ++blocksOfGoal[i->itemType];
+            else if (!byBlast || !OnlySpecialsReach(i->itemType)) hits += HitValue(*i);
+        }
+        for (const auto& [type, count] : blocksOfGoal) {
+            int need = 0;
+            if (!grid_->IsGoalCompleted(type, need)) hits += std::min(count, need);
+        }
+        return hits;
+    }
+
+    // Collectibles that ride down to the bottom row: a cleared cell beneath one brings it closer.
+    int GroundHits(const std::vector<Cell>& cleared) const {
+        int hits = 0;
+        std::set<const Item*> counted;
+        for (const auto& r : grid_->gridItems) {
+            const Item* i = r.get();
+            if (!i || counted.count(i)) continue;
+            const int n = ToInt(i->itemType);
+            if ((n != 71 && n != 72) || !GoalOpen(i->itemType)) continue;
+            for (const auto& [x, y] : cleared)
+                if (x >= i->x && x < i->x + i->width && y < i->y) {
+                    ++hits;
+                    counted.insert(i);
+                    break;
+                }
+        }
+        return hits;
+    }
+
+    std::optional<Choice> GroupChoice(Item& start, std::set<const Item*>& seen) const {
+        std::vector<Item*> group;
+        start.GetSameTypeCountAroundRecursive(&start, group);
+        for (Item* g : group) seen.insert(g);
+        if (group.size() < 2) return std::nullopt;
+        std::set<const Item*> hit(group.begin(), group.end());
+        std::vector<Cell> cells;
+        for (const Item* g : group) {
+            cells.push_back({g->x, g->y});
+            AddOverlaysAt(g->x, g->y, hit);
+            for (auto [dx, dy] : {Cell{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
+                if (const Item* n = At(g->x + dx, g->y + dy); n && !n->isBlock()) hit.insert(n);
+        }
+        Choice c;
+        c.size = static_cast<int>(group.size());
+        c.goalHits = Score(hit, true) + GroundHits(cells);
+        // A group that makes a special (five or more) is worth a goal piece when only specials reach one.
+        if (c.size >= 5 && SpecialOnlyGoalOpen()) c.goalHits += 1;
+        // The tap on the group's first piece that a running tutorial accepts.
+        for (Item* g : group)
+            if (Tappable(*g) && TutorialAccepts(*g) && !refused_.count(g)) {
+                c.piece = g;
+                return c;
+            }
+        return std::nullopt;
+    }
+
+    // What a special's own blast would reach: its row or column, the bomb's square, the disco
+    // ball's colour. Combos with a neighbouring special reach further; these figures undercount them.
+    std::optional<Choice> SpecialChoice(Item& s) const {
+        if (!Tappable(s) || !TutorialAccepts(s)) return std::nullopt;
+        std::set<const Item*> hit;
+        std::vector<Cell> cells;
+        auto take = [&](int x, int y) {
+            if (Item* i = At(x, y); i && i != &s) hit.insert(i);
+            AddOverlaysAt(x, y, hit);
+            cells.push_back({x, y});
+        };
+        const ItemType t = s.itemType;
+        if (t == ItemType::HorizontalRocket) {
+            for (int x = 0; x < grid_->gridWidth; ++x) take(x, s.y);
+        } else if (t == ItemType::VerticalRocket) {
+            for (int y = 0; y < grid_->gridHeight; ++y) take(s.x, y);
+        } else if (t == ItemType::Bomb) {
+            for (int dx = -1; dx <= 1; ++dx)
+                for (int dy = -1; dy <= 1; ++dy) take(s.x + dx, s.y + dy);
+        } else if (IsDiscoBallType(t)) {
+            const ItemType colour = BlockOfColour(ToInt(t) - ToInt(ItemType::DiscoBall_Blue));
+            for (int x = 0; x < grid_->gridWidth; ++x)
+                for (int y = 0; y < grid_->gridHeight; ++y)
+                    if (const Item* i = At(x, y); i && i->itemType == colour) take(x, y);
+        } else {
+            take(s.x, s.y);
+        }
+        Choice c;
+        c.piece = &s;
+        c.size = static_cast<int>(hit.size());
+        c.goalHits = Score(hit, false) + GroundHits(cells);
+        return c;
+    }
+
+    std::optional<Choice> Choose() const {
+        std::optional<Choice> best;
+        auto better = [](const Choice& a, const Choice& b) {
+            return a.goalHits != b.goalHits ? a.goalHits > b.goalHits : a.size > b.size;
+        };
+        std::set<const Item*> seen;
+        for (int x = 0; x < grid_->gridWidth; ++x)
+            for (int y = 0; y < grid_->gridHeight; ++y) {
+                Item* i = At(x, y);
+                if (!i || seen.count(i) || refused_.count(i)) continue;
+                std::optional<Choice> c;
+                if (i->isBlock()) c = GroupChoice(*i, seen);
+                else if (IsSpecialType(i->itemType) || IsComboType(i->itemType)) c = SpecialChoice(*i);
+                seen.insert(i);
+                if (c && (!best || better(*c, *best))) best = c;
+            }
+        if (!best && MatchTutorialHooks::Active()) {
+            // A tutorial step may point at a single piece: the first one it accepts.
+            for (const auto& r : grid_->gridItems)
+                if (Item* i = r.get(); i && i->fillSpace && !refused_.count(i) && Tappable(*i) && TutorialAccepts(*i))
+                    return Choice{i, 0, 1};
+        }
+        return best;
+    }
+
+    // ---- the finger ----
+
+    bool TapPiece(Item& piece) {
+        engine::Camera* camera = engine::Camera::main();
+        if (!camera) {
+            detail_ = "the match scene has no camera";
+            return false;
+        }
+        // The middle of the piece's footprint, on the screen.
+        const engine::Vec3 centre{piece.x + (piece.width - 1) * 0.5f, piece.y + (piece.height - 1) * 0.5f, 0};
+        const engine::Vec2 at = camera->WorldToScreenPoint(centre);
+        // Another piece's collider over it (one passing by, a large neighbour): no tap this time.
+        if (GameMatchTool::ItemUnderPointer({at.x, at.y, 0}) != &piece) return true;
+        engine::Input::QueuePointerDown(at);
+        Frame();
+        engine::Input::QueuePointerUp(at);
+        Frame();
+        return true;
+    }
+
+    // ---- pictures ----
+
+    void Picture(const std::filesystem::path& path) {
+        if (!device_) device_ = engine::RenderDevice::CreateHeadless(o_.screenWidth, o_.screenHeight);
+        if (!device_) return;
+        if (!path.parent_path().empty()) std::filesystem::create_directories(path.parent_path());
+        pipeline_.Install(*world_, *device_);
+        pipeline_.CaptureNextFrame(path.string());
+        Frame();
+        pipeline_.Uninstall();
+    }
+
+    PlayOptions o_;
+    PlayResult result_;
+    std::unique_ptr<engine::World> world_;
+    std::unique_ptr<engine::RenderDevice> device_;
+    engine::RenderPipeline pipeline_;
+    GameMatch* match_ = nullptr;
+    ItemGrid* grid_ = nullptr;
+    std::string parseError_;
+    std::string detail_;
+    // Pieces whose tap played no move since the last move, and what the first such tap was.
+    std::set<const Item*> refused_;
+    std::string firstRefusal_;
+};
+
+}  // namespace
+
+const char* OutcomeName(Outcome outcome) {
+    switch (outcome) {
+        case Outcome::Won: return "won";
+        case Outcome::OutOfMoves: return "out of moves";
+        case Outcome::NoMove: return "no move";
+        case Outcome::Locked: return "locked";
+        case Outcome::Stuck: return "stuck";
+        case Outcome::Failed: return "failed";
+    }
+    return "?";
+}
+
+PlayResult Play(const PlayOptions& options) {
+    Player player(options);
+    return player.Run();
+}
+
+int ShippedLevelCount() { return static_cast<int>(ReadShippedLevels().size()); }
+
+std::string WithGeneratedBorders(const std::string& levelText, std::string& error) {
+    auto json = engine::codec::ParseOrderedJson(levelText, &error);
+    if (!json || !json->is_object()) {
+        if (error.empty()) error = "the level text is not a JSON object";
+        return {};
+    }
+    engine::World world;
+    engine::GameObject& root = world.CreateObject("ItemGrid");
+    ItemGrid& grid = BoardSetup::Build(root, GameConfig::LoadAsset());
+    const int level = json->value("level", 0);
+    grid.LoadLevel(level, engine::codec::ParseJson(levelText).value());
+    if (grid.gridWidth == 0) {
+        error = "the level has no board";
+        return {};
+    }
+    engine::GameObject& host = root.CreateChild("BorderGenerator");
+    auto& generator = host.AddComponent<GridBorderGenerator>();
+    ItemCatalogue::Configure(generator);
+    generator.itemGrid = engine::Ref<ItemGrid>(&grid);
+    // The outline of the board, then of its holes.
+    generator.cellType = CellType::Empty;
+    generator.Generate(true);
+    generator.cellType = CellType::Filled;
+    generator.Generate(false);
+    engine::codec::OrderedJson borders = engine::codec::OrderedJson::array();
+    for (size_t i = 0; i < host.childCount(); ++i) {
+        engine::GameObject* piece = host.child(i);
+        if (piece->IsDestroying()) continue;
+        const Border* b = piece->GetComponent<Border>();
+        if (!b) continue;
+        const engine::Vec3 p = piece->transform().position();
+        const engine::Vec3 s = piece->transform().localScale();
+        borders.push_back({{"x", p.x}, {"y", p.y}, {"width", s.x}, {"height", s.y}, {"type", static_cast<int>(b->itemType)}});
+    }
+    (*json)["borders"] = std::move(borders);
+    return json->dump();
+}
+
+std::vector<PieceKind> PlaceableTypes() {
+    engine::World world;
+    engine::GameObject& root = world.CreateObject("ItemGrid");
+    ItemGrid& grid = BoardSetup::Build(root, GameConfig::LoadAsset());
+    std::vector<PieceKind> out;
+    for (int t = 2; t < 20000; ++t)
+        if (const ItemPrefab* p = grid.itemFactory->GetItemPrefab(ToItemType(t)))
+            out.push_back({t, ItemTypeName(ToItemType(t)), p->settings.width, p->settings.height, p->settings.fillSpace});
+    return out;
+}
+
+}  // namespace Quorvel::LevelBot
