@@ -15,6 +15,7 @@
 #include "game/home/HomeDialogTemplates.h"
 #include "game/home/HomePlayButton.h"
 #include "game/home/Page.h"
+#include "game/home/pass/PassDialogTemplates.h"
 #include "game/home/PageNavigation.h"
 #include "game/home/SafeAreaFitter.h"
 #include "game/home/TopBar.h"
@@ -141,12 +142,14 @@ void BuildMainScene(engine::Scene& scene) {
     homeObject.SetActive(false);
     auto& home = homeObject.AddComponent<GameManager>();
     home.arenasAsset = ArenaTable();
+    home.membershipPassInfoText = PassDialogTemplates::DefaultRecordText();
     homeObject.SetActive(true);
     scene.CreateObject("HeartProducer").AddComponent<HeartProducer>();
     scene.CreateObject("ChallengeProducer").AddComponent<ChallengeProducer>();
 
     std::vector<WindowManager::WindowHash> dialogs = HomeDialogTemplates::HomeRegistry();
     for (const WindowManager::WindowHash& entry : ChestDialogTemplates::Registry()) dialogs.push_back(entry);
+    for (const WindowManager::WindowHash& entry : PassDialogTemplates::Registry()) dialogs.push_back(entry);
     home.gameSceneLoader = &SceneUi::BuildPlayScene(scene, "Main", std::move(dialogs));
     engine::GameObject& screen = SceneUi::BuildScreen(scene, "Home");
     home.canvas = screen.GetComponent<engine::Canvas>();
@@ -166,6 +169,7 @@ void BuildMainScene(engine::Scene& scene) {
     MetaGameWidgets::BuildChallenges(*main.FindChild("LeftColumn"));
     MetaGameWidgets::BuildLevelChest(*main.FindChild("RightColumn"));
     MetaGameWidgets::BuildStarChest(*main.FindChild("RightColumn"), &play);
+    PassDialogTemplates::BuildPassButton(main, {390, -520});
     SceneUi::AddLabel(*pages[0], "Empty", "No events right now", 60, {900, 120}, {0, 0});
     SceneUi::AddLabel(*pages[2], "Empty", "The shop opens soon", 60, {900, 120}, {0, 0});
 
