@@ -76,7 +76,7 @@ std::vector<Color> Shades(Color c) {
 
 void RowBackground(GameObject& root, MembershipColItem& item, Vec2 size, Color color) {
     RectOf(root).setSizeDelta(size);
-    engine::Image& bg = SceneUi::AddImage(root, "panel", color);
+    engine::Image& bg = SceneUi::AddImage(root, "white", color);
     bg.raycastTarget = false;
     item.BGRenderer = &bg;
     item.BGColors = Shades(color);
@@ -99,7 +99,7 @@ void BuildPrizeCol(GameObject& root, Color color) {
     cell.PrizeBGNormalSprite = engine::SpriteAtlas::Get("cell_bg");
     cell.PrizeBGNoneSprite = engine::SpriteAtlas::Get("white");
     cell.PrizeTypeImage = &Picture(root, "PrizeType", "coin", {90, 90}, {0, 40});
-    cell.PrizeValueText = &SceneUi::AddLabel(root, "PrizeValue", "", 40, {kPrizeWidth - 20, 50}, {0, -18}, true);
+    cell.PrizeValueText = &SceneUi::AddLabel(root, "PrizeValue", "", 34, {kPrizeWidth - 10, 50}, {0, -18}, true);
     GameObject& lock = Picture(root, "Lock", "lock", {64, 64}, {80, 50}).gameObject();
     lock.SetActive(false);
     cell.LockObject = &lock;
@@ -134,7 +134,7 @@ void BuildCollectEffect(GameObject& root) {
 GameObject& TrackLabel(GameObject& parent, const char* name, const char* caption, const char* sub, Color color,
                        float x) {
     GameObject& box = SceneUi::Child(parent, name, {kPrizeWidth, 120}, {x, 0});
-    SceneUi::AddImage(box, "panel", color).raycastTarget = false;
+    SceneUi::AddImage(box, "white", color).raycastTarget = false;
     SceneUi::AddLabel(box, "Name", caption, 44, {kPrizeWidth, 60}, {0, sub ? 20.f : 0.f}, true);
     if (sub) SceneUi::AddLabel(box, "State", sub, 32, {kPrizeWidth, 44}, {0, -30});
     return box;
