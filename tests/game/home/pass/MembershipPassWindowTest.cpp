@@ -367,5 +367,24 @@ TEST_F(PassDialogTest, ScrollToMovesTheContentToARowThatExists) {
     EXPECT_FLOAT_EQ(w.scrollContentContainer->anchoredPosition().y, 2 * W::kRowHeight);
 }
 
+TEST_F(PassDialogTest, APassPageRebuildsOnlyAfterACollect) {
+    PlaceHome(24);
+    StoreRecord(SeasonRecord(0));
+    W& w = OpenPass();
+    engine::Ref<PrizeColItem> first(&Cell(w, Track::Free, 0));
+    w.scrollContentContainer->setAnchoredPosition({0, 0});
+    w.OnPageActivated();
+    Step();
+    EXPECT_NE(first.get(), nullptr) << "nothing collected: the rows stay";
+    EXPECT_FLOAT_EQ(w.scrollContentContainer->anchoredPosition().y, 0) << "row 0 is the target";
+    first.get()->Collect();
+    EXPECT_TRUE(w.shouldRefresh);
+    w.OnPageActivated();
+    Step();
+    EXPECT_FALSE(w.shouldRefresh);
+    EXPECT_EQ(first.get(), nullptr) << "rebuilt";
+    EXPECT_TRUE(Cell(w, Track::Free, 0).ShowCheckMark());
+}
+
 }  // namespace
 }  // namespace Quorvel
