@@ -62,7 +62,7 @@ void Activate(int64_t MembershipInfo::*field, int64_t duration, const char* reas
     record.*field = SaturatingAdd(std::max(now, record.*field), duration);
     MembershipPassWindow::SaveMembershipPass(record);
     DrembleCloudDirty::SaveNow(reason);
-    if (MembershipPassWindow* open = MembershipPassWindow::Instance) open->Refresh();
+    if (MembershipPassWindow* open = MembershipPassWindow::Instance.get()) open->Refresh();
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ void MembershipPassWindow::Awake() {
 void MembershipPassWindow::Start() { Refresh(); }
 
 void MembershipPassWindow::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    if (Instance.get() == this) Instance = nullptr;
 }
 
 void MembershipPassWindow::Refresh() {

@@ -74,7 +74,8 @@ public:
     static void UninstallHooks();
 
     // ---- the dialog ----
-    static inline MembershipPassWindow* Instance = nullptr;
+    // The open dialog; a handle, so a dialog gone with its scene reads as none.
+    static inline engine::Ref<MembershipPassWindow> Instance;
 
     std::string IndexColPrefab;
     std::string PrizeCol1Prefab;

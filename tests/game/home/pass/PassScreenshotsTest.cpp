@@ -99,7 +99,7 @@ TEST_F(PassScreenshotsTest, PassLevelTwoWithTheGoldenTrackBoughtAndOnePrizeTaken
 
     GameManager::Instance()->MembershipPass();
     Frames(40);
-    auto* dialog = MembershipPassWindow::Instance;
+    auto* dialog = MembershipPassWindow::Instance.get();
     ASSERT_NE(dialog, nullptr);
     dialog->membershipPassButton = badge;
     auto cells = dialog->Col2->GetComponentsInChildren<PrizeColItem>();
