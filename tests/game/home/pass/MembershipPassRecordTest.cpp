@@ -198,6 +198,15 @@ TEST_F(PassTest, ActivationAddsThirtyDaysFromTheLaterOfNowAndTheCurrentEnd) {
     EXPECT_EQ(StoredRecord()->GoldenActiveUntil, now + 2 * k30) << "bought twice in a row";
 }
 
+TEST_F(PassTest, AnActivationIsOnTheDiskWhenItReturns) {
+    PlaceHome(5);
+    StoreRecord(SeasonRecord(5));
+    W::ActiveSpecialMembershipPass();
+    Restart();  // what a kill right after the grant leaves
+    ASSERT_TRUE(StoredRecord());
+    EXPECT_EQ(StoredRecord()->SpecialActiveUntil, now + 30 * kDay);
+}
+
 TEST_F(PassTest, TheMatchPricesReadTheRecordsPassAndDiscounts) {
     PlaceHome(5);
     W::InstallHooks();
