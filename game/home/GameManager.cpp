@@ -15,6 +15,7 @@
 #include "game/home/HomePlayButton.h"
 #include "game/home/StarChestButton.h"
 #include "game/home/QuitWindow.h"
+#include "game/home/pass/MembershipPassWindow.h"
 #include "game/match/MatchHooks.h"
 #include "game/match/dialogs/MatchDialogTemplates.h"
 #include "game/shell/GameSceneLoader.h"
@@ -113,6 +114,10 @@ void GameManager::GotoMatch() {
     }
     // A second request while the switch runs would start the match twice.
     if (!loader->isSwitching()) loader->LoadScene(MatchSceneName);
+}
+
+void GameManager::MembershipPass() {
+    if (WindowManager* windows = WindowManager::Instance()) windows->CreateWindow(MembershipPassWindow::kName);
 }
 
 void GameManager::QuitGame() {

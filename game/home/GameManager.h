@@ -53,6 +53,8 @@ public:
     void Shop();
     void PlayCurrentLevel();
     void GotoMatch();
+    // Opens the weekly pass dialog.
+    void MembershipPass();
     // Closes the top dialog when one is open, else asks whether to quit.
     void QuitGame();
     // Enters the game again through the splash, with the play button's and star chest's

@@ -8,6 +8,7 @@
 #include "game/sdkhost/DrembleSdkBootstrap.h"
 #include "game/sdkhost/DrembleSnapshotProvider.h"
 #include "game/sdkhost/DrembleStartupPanel.h"
+#include "game/home/pass/MembershipPassWindow.h"
 #include "game/shell/GameLoader.h"
 #include "game/shell/PlayerPrefsHelper.h"
 #include "game/shell/QuorvelGameConfigUpdater.h"
@@ -39,6 +40,8 @@ void BuildStartupPanel(engine::Scene& scene) {
 void BuildLoaderScene(engine::Scene& scene) {
     // The cloud layer answers the wallet and the SDK host from the first wake on.
     DrembleSnapshotProvider::InstallHooks();
+    // The pass record answers the cloud layer, the reward grant and the match prices from then on.
+    MembershipPassWindow::InstallHooks();
     // First in wake order: every later service reads the save store as it wakes.
     scene.CreateObject("PlayerPrefsHelper").AddComponent<PlayerPrefsHelper>();
     // Shows the player what went wrong with the saved progress, once a scene has dialogs.

@@ -19,6 +19,7 @@
 #include "game/home/HomePlayButton.h"
 #include "game/home/Page.h"
 #include "game/home/PageButtonSkin.h"
+#include "game/home/pass/PassDialogTemplates.h"
 #include "game/home/PageNavigation.h"
 #include "game/home/SafeAreaFitter.h"
 #include "game/home/TopBar.h"
@@ -158,12 +159,14 @@ void BuildMainScene(engine::Scene& scene) {
     homeObject.SetActive(false);
     auto& home = homeObject.AddComponent<GameManager>();
     home.arenasAsset = ArenaTable();
+    home.membershipPassInfoText = PassDialogTemplates::DefaultRecordText();
     homeObject.SetActive(true);
     scene.CreateObject("HeartProducer").AddComponent<HeartProducer>();
     scene.CreateObject("ChallengeProducer").AddComponent<ChallengeProducer>();
 
     std::vector<WindowManager::WindowHash> dialogs = HomeDialogTemplates::HomeRegistry();
     for (const WindowManager::WindowHash& entry : ChestDialogTemplates::Registry()) dialogs.push_back(entry);
+    for (const WindowManager::WindowHash& entry : PassDialogTemplates::Registry()) dialogs.push_back(entry);
     home.gameSceneLoader = &SceneUi::BuildPlayScene(scene, "Main", std::move(dialogs));
     engine::GameObject& screen = SceneUi::BuildScreen(scene, "Home");
     home.canvas = screen.GetComponent<engine::Canvas>();
@@ -195,6 +198,7 @@ void BuildMainScene(engine::Scene& scene) {
 
     // The page left of the main one tells how levels went; none has a story of its own yet.
     auto& results = pages[0]->AddComponent<GameResultPage>();
+    PassDialogTemplates::BuildPassButton(main, {390, -520});
     SceneUi::AddLabel(*pages[0], "Empty", "No events right now", 60, {900, 120}, {0, 0});
     engine::Button& back = SceneUi::AddButton(*pages[0], "ResultClose", "Home", "button_blue", {360, 130}, {0, -200});
     back.onClick.Connect(&results, [&results] { results.Close(); });
