@@ -7,6 +7,7 @@
 #include "game/scenes/SplashScreenScene.h"
 #include "game/home/ChestDialogTemplates.h"
 #include "game/home/HomeDialogTemplates.h"
+#include "game/home/shop/ShopTemplates.h"
 #include "game/match/dialogs/MatchDialogTemplates.h"
 #include "game/match/display/MatchDisplayBuilder.h"
 #include "game/match/tools/MatchToolTemplates.h"
@@ -31,6 +32,8 @@ void RegisterGameScenes(engine::World& world) {
     HomeDialogTemplates::Register(world.templates());
     // The chests' and timed challenges' dialogs.
     ChestDialogTemplates::Register(world.templates());
+    // The shop page's tiles and their items.
+    ShopTemplates::Register(world.templates());
 }
 
 const char* FirstSceneName() { return "Loader"; }

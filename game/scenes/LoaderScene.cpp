@@ -5,6 +5,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
 #include "game/scenes/SceneUi.h"
+#include "game/sdkhost/DremblePaymentAdapter.h"
 #include "game/sdkhost/DrembleSdkBootstrap.h"
 #include "game/sdkhost/DrembleSnapshotProvider.h"
 #include "game/sdkhost/DrembleStartupPanel.h"
@@ -39,6 +40,7 @@ void BuildStartupPanel(engine::Scene& scene) {
 void BuildLoaderScene(engine::Scene& scene) {
     // The cloud layer answers the wallet and the SDK host from the first wake on.
     DrembleSnapshotProvider::InstallHooks();
+    DremblePaymentAdapter::InstallHooks();
     // First in wake order: every later service reads the save store as it wakes.
     scene.CreateObject("PlayerPrefsHelper").AddComponent<PlayerPrefsHelper>();
     // Shows the player what went wrong with the saved progress, once a scene has dialogs.

@@ -17,6 +17,8 @@
 #include "game/home/Page.h"
 #include "game/home/PageNavigation.h"
 #include "game/home/SafeAreaFitter.h"
+#include "game/home/shop/ShopManager.h"
+#include "game/home/shop/ShopTemplates.h"
 #include "game/home/TopBar.h"
 #include "game/scenes/SceneUi.h"
 #include "game/shell/EarnEffect.h"
@@ -167,7 +169,8 @@ void BuildMainScene(engine::Scene& scene) {
     MetaGameWidgets::BuildLevelChest(*main.FindChild("RightColumn"));
     MetaGameWidgets::BuildStarChest(*main.FindChild("RightColumn"), &play);
     SceneUi::AddLabel(*pages[0], "Empty", "No events right now", 60, {900, 120}, {0, 0});
-    SceneUi::AddLabel(*pages[2], "Empty", "The shop opens soon", 60, {900, 120}, {0, 0});
+    ShopManager::EnsureCreated(&scene);
+    ShopTemplates::BuildShopPage(*pages[GameManager::kShopScreen]);
 
     // The status follows the page in front, so the back key from the shop page returns home.
     pages[GameManager::kMainMenuScreen]->GetComponent<Page>()->OnActivate.Connect(&home, [&home] { home.MainMenu(); });

@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/AppServices.h"
 #include "engine/platform/Log.h"
+#include "game/sdkhost/DremblePaymentFlow.h"
 #include "game/sdkhost/DrembleRewardTransaction.h"
 #include "game/sdkhost/RechargeCatalog.h"
 #include "game/sdkhost/SdkHostHooks.h"
@@ -62,6 +63,9 @@ void DrembleSdkBootstrap::Awake() {
     world().scenes().DontDestroyOnLoad(gameObject());
     if (SdkHostHooks::MakeSnapshotProvider) _snapshotProvider = SdkHostHooks::MakeSnapshotProvider();
     _router.Attach();
+    DremblePaymentFlow& flow = gameObject().AddComponent<DremblePaymentFlow>();
+    flow.Attach(&_router);
+    _paymentFlow = engine::Ref<DremblePaymentFlow>(&flow);
     exitConnection_ = _router.OnExitRequested.Connect([this] { HandleSdkExitRequested(); });
     StartupGate::SetAccessor([]() -> StartupGate* { return Instance(); });
 }
