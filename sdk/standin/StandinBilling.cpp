@@ -67,6 +67,8 @@ void KelmBridgeStandin::StartPurchase(const JavaString& productId) {
     {
         std::lock_guard g(state_);
         if (!worker_ || retired_) return;
+        if (settings_->startPurchaseThrows)
+            throw engine::java::JavaException("java.lang.IllegalStateException", "startPurchase failure injected by the scenario");
         userId = userId_;
         if (!signedIn_ || !billingReady_ || !settings_->billingEnabled) failure = "SDK_NOT_READY";
         else if (!productId || !settings_->productPrices.count(*productId)) failure = "PRODUCT_NOT_FOUND";

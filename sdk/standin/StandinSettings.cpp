@@ -93,6 +93,7 @@ std::optional<StandinSettings> StandinSettings::Parse(std::string_view configJso
               Read(section, "cloud", "loadFails", s.cloudLoadFails, error) &&
               Read(section, "cloud", "failSaves", s.cloudFailSaves, error) &&
               Read(section, "failures", "initializeThrows", s.initializeThrows, error) &&
+              Read(section, "failures", "startPurchaseThrows", s.startPurchaseThrows, error) &&
               Read(section, "failures", "signOut", s.signOutSucceeds, error) &&
               Read(section, "telemetry", "file", s.telemetryFile, error);
     if (!ok) return std::nullopt;

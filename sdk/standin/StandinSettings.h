@@ -22,7 +22,7 @@
 //                   "serverGrantEcho": false (a "ServerGrantResult" follows every "PurchaseVerified")},
 //     "cloud":     {"debounceMs": 3000, "loadFails": 0 (loads of the remote copy that fail first),
 //                   "failSaves": 0 (uploads that fail first)},
-//     "failures":  {"initializeThrows": false, "signOut": true},
+//     "failures":  {"initializeThrows": false, "signOut": true, "startPurchaseThrows": false},
 //     "telemetry": {"file": true}
 //   }
 #include <cstdint>
@@ -69,6 +69,7 @@ struct StandinSettings {
     int64_t cloudLoadFails = 0;
     int64_t cloudFailSaves = 0;
     bool initializeThrows = false;
+    bool startPurchaseThrows = false;
     bool signOutSucceeds = true;
     bool telemetryFile = true;
 

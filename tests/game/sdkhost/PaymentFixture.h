@@ -21,6 +21,7 @@
 #include "game/sdkhost/DrembleSnapshotProvider.h"
 #include "game/sdkhost/SdkHostHooks.h"
 #include "game/sdkhost/ShopCatalogHooks.h"
+#include "game/shell/FloatingTextManager.h"
 #include "game/shell/PlayerPrefsHelper.h"
 #include "game/shell/QuorvelGameConfigUpdater.h"
 #include "game/shell/ResourceManager.h"
@@ -135,6 +136,18 @@ protected:
     int SaveNows(const std::string& reason) {
         int n = 0;
         for (const auto& c : Standin()->CallLog()) n += c.method == "saveCloudNow" && c.argValues.at(0) == reason;
+        return n;
+    }
+    // The texts of the toasts made so far (they stay listed until their object goes).
+    std::vector<std::string> Toasts() {
+        std::vector<std::string> out;
+        if (FloatingTextManager* m = FloatingTextManager::Instance())
+            for (engine::Label* l : m->gameObject().GetComponentsInChildren<engine::Label>()) out.push_back(l->text);
+        return out;
+    }
+    int StartPurchases(const std::string& productId) {
+        int n = 0;
+        for (const auto& c : Standin()->CallLog()) n += c.method == "startPurchase" && c.argValues.at(0) == productId;
         return n;
     }
     int Processed(const std::string& key) {
