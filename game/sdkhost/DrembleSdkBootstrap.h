@@ -35,6 +35,8 @@ public:
     static constexpr const char* kSdkInitFailed = "SDK_INIT_FAILED";
     static constexpr const char* kBuiltinUiMissing = "BUILTIN_UI_MISSING";
     static bool IsLocalBlockCode(const std::string& code);
+    // The authority of a purchase verification that may grant.
+    static constexpr const char* kServerAuthority = "server";
 
     // The single live host, or null.
     static DrembleSdkBootstrap* Instance() { return instance_.get(); }

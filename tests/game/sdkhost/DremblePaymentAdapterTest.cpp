@@ -147,6 +147,19 @@ TEST_F(DremblePaymentAdapterTest, TheServersEchoOfAnOrderGrantsNothingMore) {
     EXPECT_TRUE(Standin()->PendingOrders().empty());
 }
 
+TEST_F(DremblePaymentAdapterTest, OnlyTheServersVerificationGrants) {
+    Boot();
+    const int32_t start = Coins();
+    Standin()->InjectEvent(YaravoSDK::SdkEvents::PurchaseVerified,
+                           R"({"transactionKey":"txn-client","authorityMode":"client","productId":"com.fennowick.coins1000"})");
+    Standin()->InjectEvent(YaravoSDK::SdkEvents::PurchaseVerified,
+                           R"({"transactionKey":"txn-plain","productId":"com.fennowick.coins1000"})");
+    Settle();
+    EXPECT_EQ(Coins(), start + 1000) << "a payload naming no authority is taken as it comes";
+    EXPECT_EQ(Acks(), (AckList{{"txn-client", false}, {"txn-plain", true}}));
+    EXPECT_EQ(logs.Errors("refused a purchase not verified by the server: client"), 1);
+}
+
 TEST_F(DremblePaymentAdapterTest, ARefusedPassIsDeliveredOnceWhenTheSdkOffersItAgain) {
     Boot();
     hooks.atHome = false;  // in a match: a pass cannot be granted
