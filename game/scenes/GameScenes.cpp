@@ -8,6 +8,7 @@
 #include "game/home/ChestDialogTemplates.h"
 #include "game/home/HomeDialogTemplates.h"
 #include "game/home/pass/PassDialogTemplates.h"
+#include "game/home/shop/ShopTemplates.h"
 #include "game/match/dialogs/MatchDialogTemplates.h"
 #include "game/match/display/MatchDisplayBuilder.h"
 #include "game/match/tools/MatchToolTemplates.h"
@@ -34,6 +35,8 @@ void RegisterGameScenes(engine::World& world) {
     ChestDialogTemplates::Register(world.templates());
     // The weekly pass dialog, its row cells and the paid-track offers.
     PassDialogTemplates::Register(world.templates());
+    // The shop page's tiles and their items.
+    ShopTemplates::Register(world.templates());
 }
 
 const char* FirstSceneName() { return "Loader"; }

@@ -5,6 +5,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
 #include "game/scenes/SceneUi.h"
+#include "game/sdkhost/DremblePaymentAdapter.h"
 #include "game/sdkhost/DrembleSdkBootstrap.h"
 #include "game/sdkhost/DrembleSnapshotProvider.h"
 #include "game/sdkhost/DrembleStartupPanel.h"
@@ -42,6 +43,7 @@ void BuildLoaderScene(engine::Scene& scene) {
     DrembleSnapshotProvider::InstallHooks();
     // The pass record answers the cloud layer, the reward grant and the match prices from then on.
     MembershipPassWindow::InstallHooks();
+    DremblePaymentAdapter::InstallHooks();
     // First in wake order: every later service reads the save store as it wakes.
     scene.CreateObject("PlayerPrefsHelper").AddComponent<PlayerPrefsHelper>();
     // Shows the player what went wrong with the saved progress, once a scene has dialogs.

@@ -22,6 +22,8 @@
 #include "game/home/pass/PassDialogTemplates.h"
 #include "game/home/PageNavigation.h"
 #include "game/home/SafeAreaFitter.h"
+#include "game/home/shop/ShopManager.h"
+#include "game/home/shop/ShopTemplates.h"
 #include "game/home/TopBar.h"
 #include "game/home/UiParticles.h"
 #include "game/match/dialogs/MatchDialogTemplates.h"
@@ -195,14 +197,15 @@ void BuildMainScene(engine::Scene& scene) {
     crowns.onClick.Connect(&home, [] {
         if (WindowManager* windows = WindowManager::Instance()) windows->CreateWindow(MatchDialogTemplates::kCrownWindow);
     });
+    PassDialogTemplates::BuildPassButton(main, {390, -520});
 
     // The page left of the main one tells how levels went; none has a story of its own yet.
     auto& results = pages[0]->AddComponent<GameResultPage>();
-    PassDialogTemplates::BuildPassButton(main, {390, -520});
     SceneUi::AddLabel(*pages[0], "Empty", "No events right now", 60, {900, 120}, {0, 0});
     engine::Button& back = SceneUi::AddButton(*pages[0], "ResultClose", "Home", "button_blue", {360, 130}, {0, -200});
     back.onClick.Connect(&results, [&results] { results.Close(); });
-    SceneUi::AddLabel(*pages[2], "Empty", "The shop opens soon", 60, {900, 120}, {0, 0});
+    ShopManager::EnsureCreated(&scene);
+    ShopTemplates::BuildShopPage(*pages[GameManager::kShopScreen]);
 
     // The status follows the page in front, so the back key from the shop page returns home.
     pages[GameManager::kMainMenuScreen]->GetComponent<Page>()->OnActivate.Connect(&home, [&home] { home.MainMenu(); });

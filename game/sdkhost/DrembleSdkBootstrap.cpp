@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/AppServices.h"
 #include "engine/platform/Log.h"
+#include "game/sdkhost/DremblePaymentFlow.h"
 #include "game/sdkhost/DrembleRewardTransaction.h"
 #include "game/sdkhost/RechargeCatalog.h"
 #include "game/sdkhost/SdkHostHooks.h"
@@ -62,6 +63,9 @@ void DrembleSdkBootstrap::Awake() {
     world().scenes().DontDestroyOnLoad(gameObject());
     if (SdkHostHooks::MakeSnapshotProvider) _snapshotProvider = SdkHostHooks::MakeSnapshotProvider();
     _router.Attach();
+    DremblePaymentFlow& flow = gameObject().AddComponent<DremblePaymentFlow>();
+    flow.Attach(&_router);
+    _paymentFlow = engine::Ref<DremblePaymentFlow>(&flow);
     exitConnection_ = _router.OnExitRequested.Connect([this] { HandleSdkExitRequested(); });
     StartupGate::SetAccessor([]() -> StartupGate* { return Instance(); });
 }
@@ -187,8 +191,14 @@ void DrembleSdkBootstrap::OnSdkEvent(const std::string& event, const std::string
         if (SdkHostHooks::SetLoginConsent) SdkHostHooks::SetLoginConsent(false);
     } else if (event == SdkEvents::PurchaseVerified || event == SdkEvents::ServerGrantResult) {
         const auto r = YaravoSDK::PurchaseResult::Parse(payloadJson);
-        if (SdkHostHooks::ProcessPurchase)
+        const std::string authority = r.AuthorityMode.value_or("");
+        if (!authority.empty() && authority != kServerAuthority && !r.TransactionKey.value_or("").empty()) {
+            // Only the server's verification is trusted to grant; the order stays with the SDK.
+            Log::Error("[DremblePayment] refused a purchase not verified by the server: " + authority);
+            YaravoSdkKelm::FinishPurchase(r.TransactionKey, false);
+        } else if (SdkHostHooks::ProcessPurchase) {
             SdkHostHooks::ProcessPurchase(r.TransactionKey.value_or(""), r.ProductId.value_or(""), r.RewardJson.value_or(""));
+        }
     } else if (event == SdkEvents::RedeemResult) {
         if (SdkHostHooks::RedeemResult) SdkHostHooks::RedeemResult(payloadJson);
     } else if (event == SdkEvents::RedeemStateChanged) {

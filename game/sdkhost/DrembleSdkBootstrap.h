@@ -21,6 +21,8 @@
 
 namespace Quorvel {
 
+class DremblePaymentFlow;
+
 class DrembleSdkBootstrap : public engine::Component, public StartupGate {
 public:
     static constexpr const char* ConfigPath = "config/yvsdk_direct_config.json";
@@ -33,6 +35,8 @@ public:
     static constexpr const char* kSdkInitFailed = "SDK_INIT_FAILED";
     static constexpr const char* kBuiltinUiMissing = "BUILTIN_UI_MISSING";
     static bool IsLocalBlockCode(const std::string& code);
+    // The authority of a purchase verification that may grant.
+    static constexpr const char* kServerAuthority = "server";
 
     // The single live host, or null.
     static DrembleSdkBootstrap* Instance() { return instance_.get(); }
@@ -42,6 +46,8 @@ public:
     static void ResetProcessStateForTests() { journalsRecovered_ = false; }
 
     DrembleSdkEventRouter& Router() { return _router; }
+    // The payment flow on the host's object; null before the host woke.
+    DremblePaymentFlow* PaymentFlow() const { return _paymentFlow.get(); }
     bool IsReady() const override { return _ready; }
     bool IsBlocked() const { return _blocked; }
     const std::string& LastBlockedError() const { return _lastBlockedError; }
@@ -77,6 +83,7 @@ private:
     static inline bool journalsRecovered_ = false;
 
     DrembleSdkEventRouter _router;
+    engine::Ref<DremblePaymentFlow> _paymentFlow;
     std::shared_ptr<YaravoSDK::YaravoSdkSnapshotProvider> _snapshotProvider;
     bool _ready = false;
     bool _blocked = false;

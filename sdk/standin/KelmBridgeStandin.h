@@ -81,6 +81,9 @@ public:
     std::vector<std::string> PendingOrders() const;
     // Runs an order recovery now instead of at its back-off.
     void TriggerRecovery();
+    // Completes a payment left pending (as the store would once the player pays); false when no
+    // order with that number is pending.
+    bool CompletePendingPayment(const std::string& orderNo);
     // Answers the legal terms shown as declined (as the built-in UI would).
     void DeclineTerms();
     bool retired() const { return retired_.load(); }
@@ -132,6 +135,13 @@ private:
     void InitialCloudSync();
     void PostInitialSync(int64_t delayMs);
     void RecoverOrders(const std::string& chain);
+    // Billing, on the worker: the purchase after its start, an order verified (it becomes
+    // deliverable) and its verification raised to the game.
+    void RunPurchase(const std::string& userId, const std::string& productId, const std::string& orderNo);
+    bool VerifyPending(const std::string& userId, const std::string& orderNo);
+    void RaiseVerified(const nlohmann::ordered_json& order, const std::string& source);
+    nlohmann::ordered_json ReadOrders(const std::string& userId) const;
+    void WriteOrders(const std::string& userId, const nlohmann::ordered_json& orders);
     // Cloud saves.
     void PostSave(int64_t delayMs);
     void RunSave();

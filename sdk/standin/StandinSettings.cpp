@@ -83,10 +83,17 @@ std::optional<StandinSettings> StandinSettings::Parse(std::string_view configJso
               Read(section, "ui", "builtinUi", s.builtinUi, error) &&
               Read(section, "billing", "enabled", s.billingEnabled, error) &&
               Read(section, "billing", "recoveryBackoffMs", s.recoveryBackoffMs, error) &&
+              Read(section, "billing", "outcome", s.purchaseOutcome, error) &&
+              Read(section, "billing", "startFailCode", s.startFailCode, error) &&
+              Read(section, "billing", "startFailMessage", s.startFailMessage, error) &&
+              Read(section, "billing", "notice", s.purchaseNotice, error) &&
+              Read(section, "billing", "pendingDelayMs", s.pendingDelayMs, error) &&
+              Read(section, "billing", "serverGrantEcho", s.serverGrantEcho, error) &&
               Read(section, "cloud", "debounceMs", s.cloudDebounceMs, error) &&
               Read(section, "cloud", "loadFails", s.cloudLoadFails, error) &&
               Read(section, "cloud", "failSaves", s.cloudFailSaves, error) &&
               Read(section, "failures", "initializeThrows", s.initializeThrows, error) &&
+              Read(section, "failures", "startPurchaseThrows", s.startPurchaseThrows, error) &&
               Read(section, "failures", "signOut", s.signOutSucceeds, error) &&
               Read(section, "telemetry", "file", s.telemetryFile, error);
     if (!ok) return std::nullopt;
@@ -98,6 +105,14 @@ std::optional<StandinSettings> StandinSettings::Parse(std::string_view configJso
     if (s.stageDelayMs < 0 || s.cloudDebounceMs < 0 || s.recoveryBackoffMs < 0 || s.cloudLoadFails < 0 ||
         s.cloudFailSaves < 0) {
         error = "delays and failure counts cannot be negative";
+        return std::nullopt;
+    }
+    if (s.pendingDelayMs < -1) {
+        error = "\"billing.pendingDelayMs\" is -1 (wait for the test hook) or a delay";
+        return std::nullopt;
+    }
+    if (!OneOf(s.purchaseOutcome, {"success", "cancel", "start_failed", "pending"})) {
+        error = "\"billing.outcome\" names an unknown outcome";
         return std::nullopt;
     }
     if (!OneOf(s.loginSilent, {"success", "interactive_required", "failed"}) ||
@@ -122,6 +137,15 @@ std::optional<StandinSettings> StandinSettings::Parse(std::string_view configJso
             std::string price;
             if (it->is_object() && it->contains("price") && (*it)["price"].is_string()) price = (*it)["price"];
             s.productPrices[it.key()] = price;
+            if (it->is_object() && it->contains("reward")) {
+                const Json& reward = (*it)["reward"];
+                // Never a JSON null: a product without a server reward sends none.
+                if (!reward.is_object()) {
+                    error = "\"billing.products." + it.key() + ".reward\" must be an object";
+                    return std::nullopt;
+                }
+                s.productRewards[it.key()] = reward.dump();
+            }
         }
     }
     return s;

@@ -13,11 +13,16 @@
 //     "login":     {"silent": "success" | "interactive_required" | "failed",
 //                   "interactive": "success" | "canceled" | "failed", "interactiveAuto": false},
 //     "ui":        {"builtinUi": true},
-//     "billing":   {"enabled": true, "products": {"<id>": {"price": "$0.99"}},
-//                   "recoveryBackoffMs": 10000 (doubles after each retry, up to 5 minutes)},
+//     "billing":   {"enabled": true, "products": {"<id>": {"price": "$0.99", "reward": {server reward}}},
+//                   "recoveryBackoffMs": 10000 (doubles after each retry, up to 5 minutes),
+//                   "outcome": "success" | "cancel" | "start_failed" | "pending",
+//                   "startFailCode": "PAYMENT_FAILED", "startFailMessage": "payment could not start",
+//                   "notice": "" (a start failure raised before the outcome, e.g. "ProductEId is required"),
+//                   "pendingDelayMs": 5000 (-1: only CompletePendingPayment completes it),
+//                   "serverGrantEcho": false (a "ServerGrantResult" follows every "PurchaseVerified")},
 //     "cloud":     {"debounceMs": 3000, "loadFails": 0 (loads of the remote copy that fail first),
 //                   "failSaves": 0 (uploads that fail first)},
-//     "failures":  {"initializeThrows": false, "signOut": true},
+//     "failures":  {"initializeThrows": false, "signOut": true, "startPurchaseThrows": false},
 //     "telemetry": {"file": true}
 //   }
 #include <cstdint>
@@ -52,11 +57,19 @@ struct StandinSettings {
     bool builtinUi = true;
     bool billingEnabled = true;
     std::map<std::string, std::string> productPrices;
+    std::map<std::string, std::string> productRewards;  // server reward JSON text per product
+    std::string purchaseOutcome = "success";
+    std::string startFailCode = "PAYMENT_FAILED";
+    std::string startFailMessage = "payment could not start";
+    std::string purchaseNotice;
+    int64_t pendingDelayMs = 5000;
+    bool serverGrantEcho = false;
     int64_t recoveryBackoffMs = 10000;
     int64_t cloudDebounceMs = 3000;
     int64_t cloudLoadFails = 0;
     int64_t cloudFailSaves = 0;
     bool initializeThrows = false;
+    bool startPurchaseThrows = false;
     bool signOutSucceeds = true;
     bool telemetryFile = true;
 

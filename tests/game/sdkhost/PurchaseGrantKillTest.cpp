@@ -1,0 +1,143 @@
+// A purchase against the end of the process: a child boots the game over a real save store and
+// the SDK stand-in's files, buys the tool box and is killed at one point of its delivery. The next
+// process starts over the same files; the SDK offers the order again at start-up. Wherever the
+// child died, the player ends up with the tool box exactly once and the order is acknowledged.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/platform/SqlitePreferenceStore.h"
+#include "game/sdkhost/DrembleRewardTransaction.h"
+#include "game/shell/Game_Config.h"
+#include "sdk/KelmMainThreadDispatcher.h"
+#include "sdk/YaravoSdkKelm.h"
+#include "tests/game/sdkhost/PaymentFixture.h"
+
+namespace Quorvel {
+namespace {
+
+using testing::kToolBox;
+using testing::PurchaseHooks;
+using YaravoSDK::Standin::KelmBridgeStandin;
+
+// One run of the game over the files in dir.
+class GameProcess {
+public:
+    explicit GameProcess(const std::filesystem::path& dir) {
+        auto sqlite = engine::SqlitePreferenceStore::Open(dir / "prefs.sqlite");
+        ok_ = sqlite != nullptr;
+        if (!ok_) return;
+        engine::PreferenceStore::SetCurrent(std::move(sqlite));
+        PlayerPrefsHelper::ResetInMemoryStore();
+        testing::StandinSdk::ResetSdkSide();
+        KelmBridgeStandin::Install({dir / "sdk", true, testing::BillingScenario()});
+        StreamingAssets::reader = StreamingAssets::ReadNow;
+        hooks.Install();
+        world = std::make_unique<engine::World>();
+        world->scenes().Register("Purchase", testing::BuildPurchaseScene);
+        world->scenes().LoadScene("Purchase");
+        ok_ = StepUntil([] { return DrembleSdkBootstrap::Instance() && DrembleSdkBootstrap::Instance()->IsReady(); });
+    }
+    ~GameProcess() {
+        if (auto s = KelmBridgeStandin::Latest()) s->Call("onHostDestroy");
+        world.reset();
+        KelmBridgeStandin::Uninstall();
+        testing::StandinSdk::ResetSdkSide();
+        PurchaseHooks::Clear();
+        PlayerPrefsHelper::ResetInMemoryStore();
+        engine::PreferenceStore::SetCurrent(std::make_unique<engine::MemoryPreferenceStore>());
+    }
+    bool ok() const { return ok_; }
+
+    void Frame() {
+        if (auto s = KelmBridgeStandin::Latest()) {
+            s->AdvanceClock(16);
+            s->Pump();
+        }
+        world->Step(1.0 / 60);
+    }
+    bool StepUntil(const std::function<bool()>& pred, int frames = 600) {
+        for (int i = 0; i < frames && !pred(); ++i) Frame();
+        return pred();
+    }
+    int32_t Amount(ResourceType t) { return ResourceManager::Instance()->GetResourceValue(t); }
+
+    std::unique_ptr<engine::World> world;
+    PurchaseHooks hooks;
+
+private:
+    bool ok_ = false;
+};
+
+// Where the child stops: during the k-th line of the grant (0..3: coins, hammers, gloves, dice),
+// once the order is recorded as processed but its journal not yet committed, and once the
+// acknowledgement has left for the SDK but the SDK has not taken it in.
+enum Stop { kAfterMarked = 4, kAfterAcknowledged = 5, kStops = 6 };
+
+TEST(PurchaseGrantKillTest, ADeliveryKilledAnywhereEndsUpGrantedExactlyOnce) {
+    const auto dir = std::filesystem::path(QUORVEL_TEST_BINARY_DIR) / "purchase-kill";
+    for (int stop = 0; stop < kStops; ++stop) {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(ready[0]);
+            GameProcess game(dir);
+            if (!game.ok()) _exit(2);
+            auto halt = [&] {
+                const char byte = 1;
+                if (write(ready[1], &byte, 1) != 1) _exit(3);
+                for (;;) pause();  // killed here, mid-delivery
+            };
+            int changes = 0;
+            ResourceManager::Instance()->OnResourceValueChanged.Connect(ResourceManager::Instance(), [&](ResourceType, int32_t) {
+                if (changes++ == stop && stop < kAfterMarked) halt();
+            });
+            CloudDiagnosticsHooks::RecordSaveRequested = [&](const std::string& reason, const std::string& mode) {
+                if (reason != "purchase_result") return;
+                if ((stop == kAfterMarked && mode == "debounced") || (stop == kAfterAcknowledged && mode == "immediate")) halt();
+            };
+            ShopManager::Instance()->Purchase(kToolBox);
+            game.StepUntil([] { return false; }, 120);
+            _exit(4);  // the delivery never reached the stop
+        }
+        close(ready[1]);
+        char byte = 0;
+        ASSERT_EQ(read(ready[0], &byte, 1), 1) << "stop " << stop;
+        close(ready[0]);
+        ASSERT_EQ(kill(child, SIGKILL), 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "stop " << stop;
+
+        {
+            GameProcess next(dir);
+            ASSERT_TRUE(next.ok()) << "stop " << stop;
+            auto standin = KelmBridgeStandin::Latest();
+            ASSERT_TRUE(next.StepUntil([&] { return standin->PendingOrders().empty(); })) << "stop " << stop;
+            next.StepUntil([] { return false; }, 10);
+            EXPECT_EQ(next.Amount(ResourceType::Coin), Game_Config::Initial_Coin + 1500) << "stop " << stop;
+            EXPECT_EQ(next.Amount(ResourceType::Hammer), 1 + 3) << "stop " << stop;
+            EXPECT_EQ(next.Amount(ResourceType::BoxingGlove), 1 + 2) << "stop " << stop;
+            EXPECT_EQ(next.Amount(ResourceType::Dice), 1 + 2) << "stop " << stop;
+            EXPECT_TRUE(DrembleRewardTransaction::PendingKeys().empty()) << "stop " << stop;
+            const auto processed = DrembleSnapshotProvider::ReadStringList(DrembleSnapshotProvider::ProcessedTransactionsKey);
+            EXPECT_EQ(processed.size(), 1u) << "stop " << stop;
+            int handled = 0;
+            for (const auto& c : standin->CallLog()) handled += c.method == "finishPurchase" && c.argValues.at(1) == "true";
+            EXPECT_EQ(handled, 1) << "stop " << stop;
+        }
+    }
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace Quorvel
