@@ -14,6 +14,8 @@
 #include "game/home/HomeHooks.h"
 #include "game/home/HomePlayButton.h"
 #include "game/home/StarChestButton.h"
+#include "game/home/periphery/NotificationRefresh.h"
+#include "game/home/periphery/SettingsWindow.h"
 #include "game/home/QuitWindow.h"
 #include "game/match/MatchHooks.h"
 #include "game/match/dialogs/MatchDialogTemplates.h"
@@ -44,8 +46,9 @@ void GameManager::Start() {
     if (HomeShopHooks::WaitForSdkReadyAndNotify) HomeShopHooks::WaitForSdkReadyAndNotify();
     SceneLoader::Preload();
     MainMenu();
-    LoadMuteSettings();
+    SettingsWindow::LoadConfigs();
     if (SoundManager* sound = SoundManager::Instance()) sound->PlayMusic(kMusicName, 0);
+    RefreshNotifications();
 }
 
 void GameManager::Update() {
@@ -91,6 +94,12 @@ void GameManager::Shop() {
     GameStatus(GameStatusEnum::InShop);
     if (engine::SnapScroller* pages = horizontalScrollSnap.get()) pages->GoToScreen(kShopScreen);
 }
+
+void GameManager::Settings() {
+    if (WindowManager* windows = WindowManager::Instance()) windows->CreateWindow(SettingsWindow::kName);
+}
+
+void GameManager::RefreshNotifications() { (void)NotificationRefresh::Run(this); }
 
 void GameManager::PlayCurrentLevel() {
     if (WindowManager* windows = WindowManager::Instance()) windows->CreateWindow(MatchDialogTemplates::kStartMatchWindow);
@@ -162,15 +171,6 @@ std::vector<GameManager::ArenaInfo> GameManager::ParseArenas(std::string_view te
         rows.push_back(std::move(row));
     }
     return rows;
-}
-
-void GameManager::LoadMuteSettings() {
-    SoundManager* sound = SoundManager::Instance();
-    engine::AudioService* audio = sound ? sound->audioService() : nullptr;
-    if (!audio) return;
-    engine::PreferenceStore& prefs = engine::PreferenceStore::Current();
-    if (prefs.HasKey(Game_Config::SettingMusicMuteKey)) audio->setMusicMuted(true);
-    if (prefs.HasKey(Game_Config::SettingFxMuteKey)) audio->setEffectsMuted(true);
 }
 
 }  // namespace Quorvel

@@ -52,6 +52,11 @@ public:
     void MainMenu();
     void Shop();
     void PlayCurrentLevel();
+    // Opens the settings dialog.
+    void Settings();
+    // Withdraws and schedules again every local reminder, a second from now (unless the home is
+    // gone by then).
+    void RefreshNotifications();
     void GotoMatch();
     // Closes the top dialog when one is open, else asks whether to quit.
     void QuitGame();
@@ -65,8 +70,6 @@ public:
     // The arena table's rows; a syntax error or a row with numbers out of range is logged and
     // left out, so a damaged table reads as fewer (or no) rows.
     static std::vector<ArenaInfo> ParseArenas(std::string_view text);
-    // The stored mute switches: a present entry switches that sound off; nothing is switched on.
-    static void LoadMuteSettings();
 
     static int GetLevelOverrideFromConfig(int level) { return level; }
     static int GetLevelMovesCountOverrideFromConfig(int level, int moves) {

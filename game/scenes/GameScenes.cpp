@@ -7,6 +7,7 @@
 #include "game/scenes/SplashScreenScene.h"
 #include "game/home/ChestDialogTemplates.h"
 #include "game/home/HomeDialogTemplates.h"
+#include "game/home/periphery/PeripheryDialogTemplates.h"
 #include "game/match/dialogs/MatchDialogTemplates.h"
 #include "game/match/display/MatchDisplayBuilder.h"
 #include "game/match/tools/MatchToolTemplates.h"
@@ -31,6 +32,8 @@ void RegisterGameScenes(engine::World& world) {
     HomeDialogTemplates::Register(world.templates());
     // The chests' and timed challenges' dialogs.
     ChestDialogTemplates::Register(world.templates());
+    // Settings, the redeem-code dialog and the level picker.
+    PeripheryDialogTemplates::Register(world.templates());
 }
 
 const char* FirstSceneName() { return "Loader"; }

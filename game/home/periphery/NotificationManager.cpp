@@ -1,0 +1,42 @@
+#include "game/home/periphery/NotificationManager.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
+#include "engine/platform/LocalNotifications.h"
+#include "game/home/HomeHooks.h"
+
+namespace Quorvel {
+
+void NotificationManager::Awake() {
+    if (!gameObject().parent()) world().scenes().DontDestroyOnLoad(gameObject());
+    InitSignleton(this);
+    engine::LocalNotifications::RegisterChannel(
+        {kChannelId, kChannelName, kChannelDescription, engine::NotificationChannel::kDefaultImportance});
+    // Restarts and sign-out withdraw the reminders through the home's hook.
+    HomeShopHooks::CancelAllNotifications = [] {
+        if (NotificationManager* manager = Instance()) manager->CancelAllNotifications();
+    };
+}
+
+void NotificationManager::Start() { engine::LocalNotifications::ClearShown(); }
+
+void NotificationManager::OnDestroy() {
+    if (!IsRegisteredInstance()) return;
+    HomeShopHooks::CancelAllNotifications = nullptr;
+}
+
+void NotificationManager::ScheduleNotification(const std::string& title, const std::string& text, int64_t seconds) {
+    engine::LocalNotifications::Schedule(kChannelId, title, text, seconds);
+}
+
+void NotificationManager::ScheduleNotification(int id, const std::string& title, const std::string& text,
+                                               int64_t seconds) {
+    engine::LocalNotifications::Schedule(id, kChannelId, title, text, seconds);
+}
+
+void NotificationManager::CancelNotification(int id) { engine::LocalNotifications::Cancel(id); }
+
+void NotificationManager::CancelAllNotifications() { engine::LocalNotifications::CancelAll(); }
+
+}  // namespace Quorvel
