@@ -176,7 +176,7 @@ void BuildMainScene(engine::Scene& scene) {
     pages[GameManager::kShopScreen]->GetComponent<Page>()->OnActivate.Connect(&home, [&home] { home.Shop(); });
     BuildPageRow(screen, *home.horizontalScrollSnap);
     TopBar& top = BuildTopBar(screen);
-    GameButton& settings = ShellTemplates::BuildButton(top.gameObject(), "SettingsButton", {455, 0}, {130, 130}, "gear", "");
+    GameButton& settings = ShellTemplates::BuildButton(top.gameObject(), "SettingsButton", {470, 0}, {110, 110}, "gear", "");
     settings.background->type = engine::ImageType::Simple;
     settings.onClick.Connect(&home, [&home] { home.Settings(); });
     // Coins and hearts fly into the top bar's counters after a reward.

@@ -2,7 +2,6 @@
 
 #include "engine/core/GameObject.h"
 #include "game/home/periphery/PeripheryHooks.h"
-#include "game/sdkhost/DrembleSdkBootstrap.h"
 #include "game/shell/FloatingTextManager.h"
 #include "game/shell/Window.h"
 
@@ -18,7 +17,7 @@ std::string Trim(const std::string& text) {
 }
 
 bool ControllerExists() {
-    return DrembleSdkBootstrap::Instance() && PeripheryHooks::GiftCodeExists && PeripheryHooks::GiftCodeExists() &&
+    return PeripheryHooks::SdkHostExists && PeripheryHooks::SdkHostExists() && PeripheryHooks::GiftCodeExists && PeripheryHooks::GiftCodeExists() &&
            PeripheryHooks::GiftCodeRedeem && PeripheryHooks::GiftCodeOnRedeemFinished;
 }
 

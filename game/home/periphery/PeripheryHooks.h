@@ -25,8 +25,10 @@ struct PeripheryHooks {
     static inline std::function<void(const std::string& message)> ShowBusyOverlay;
     static inline std::function<void()> HideBusyOverlay;
 
-    // ---- the SDK host's redeem-code controller (DrembleSdkBootstrap.GiftCode) ----
-    // Whether the host and its controller exist.
+    // ---- the SDK host (DrembleSdkBootstrap.Instance) ----
+    static inline std::function<bool()> SdkHostExists;
+
+    // ---- its redeem-code controller (DrembleSdkBootstrap.GiftCode) ----
     static inline std::function<bool()> GiftCodeExists;
     static inline std::function<bool()> GiftCodeIsRedeeming;
     static inline std::function<void(const std::string& code)> GiftCodeRedeem;
@@ -44,6 +46,7 @@ struct PeripheryHooks {
         SpecialOfferEndTexts = nullptr;
         ShowBusyOverlay = nullptr;
         HideBusyOverlay = nullptr;
+        SdkHostExists = nullptr;
         GiftCodeExists = nullptr;
         GiftCodeIsRedeeming = nullptr;
         GiftCodeRedeem = nullptr;

@@ -6,7 +6,6 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/PreferenceStore.h"
 #include "game/home/periphery/PeripheryHooks.h"
-#include "game/sdkhost/DrembleSdkBootstrap.h"
 #include "game/shell/Game_Config.h"
 #include "game/shell/SoundManager.h"
 #include "game/shell/Window.h"
@@ -96,8 +95,14 @@ void SettingsWindow::OpenSupportEmail() {
     engine::AppServices::OpenUrl(link);
 }
 
+namespace {
+
+bool SdkHostExists() { return PeripheryHooks::SdkHostExists && PeripheryHooks::SdkHostExists(); }
+
+}  // namespace
+
 void SettingsWindow::OpenGiftCode() {
-    if (!DrembleSdkBootstrap::Instance() || !PeripheryHooks::GiftCodeOpen) {
+    if (!SdkHostExists() || !PeripheryHooks::GiftCodeOpen) {
         engine::Log::Warning("[SettingsWindow] SDK 引导器未就绪，无法打开兑换码窗口");
         return;
     }
@@ -105,7 +110,7 @@ void SettingsWindow::OpenGiftCode() {
 }
 
 void SettingsWindow::Logout() {
-    if (!DrembleSdkBootstrap::Instance() || !PeripheryHooks::RequestLogout) {
+    if (!SdkHostExists() || !PeripheryHooks::RequestLogout) {
         engine::Log::Warning("[SettingsWindow] SDK 引导器未就绪，无法登出");
         return;
     }
