@@ -43,6 +43,9 @@ void GiftCodeWindow::FocusInputField() {
 
 void GiftCodeWindow::OnClickClaim() {
     if (_isRedeeming) return;
+    // A tap that lands in the frame the dialog began to close (the back key, say) would start a
+    // redeem whose outcome nobody is left to show.
+    if (Window* shell = window.get(); shell && shell->isClosing()) return;
     engine::InputField* input = giftCodeInput.get();
     const std::string code = input ? Trim(input->text()) : std::string();
     if (code.empty()) {
