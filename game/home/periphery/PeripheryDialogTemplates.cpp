@@ -87,7 +87,7 @@ void SoundRow(SettingsWindow& body, const char* caption, float y, engine::Ref<Ga
 }
 
 void BuildSettingsWindow(GameObject& root) {
-    const float height = PeripheryDialogTemplates::kLevelPickerOpener ? 1500 : 1340;
+    const float height = PeripheryDialogTemplates::kLevelPickerOpener ? 1360 : 1190;
     auto& body = Dialog<SettingsWindow>(root, {860, height}, "Settings");
     const float top = height / 2;
     SoundRow(body, "Music", top - 260, body.MusicMuteButton, body.MusicUnmuteButton, &SettingsWindow::MuteMusic,
@@ -136,7 +136,8 @@ void BuildGiftCodeWindow(GameObject& root) {
 void BuildLevelButton(GameObject& root) {
     root.AddComponent<engine::RectTransform>().setSizeDelta({170, 110});
     GameButton& button = ShellTemplates::BuildButton(root, "Button", {0, 0}, {170, 110}, "button_blue", "");
-    button.label->fontSize = 34;
+    button.label->fontSize = 26;
+    button.label->wrap = false;
 }
 
 void BuildSelectLevelToPlayWindow(GameObject& root) {
