@@ -21,6 +21,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/AppServices.h"
 #include "engine/platform/DataDirectory.h"
+#include "engine/platform/LocalNotifications.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/MemoryPreferenceStore.h"
 #include "engine/platform/PreferenceStore.h"
@@ -372,6 +373,9 @@ int main(int argc, char** argv) {
         else if (opened.outcome == Outcome::NotSaving)
             Quorvel::SaveProblemNotice::Report(Quorvel::SaveProblemNotice::Problem::NotSaving);
         engine::PreferenceStore::SetCurrent(std::move(opened.store));
+        // The desktop records reminders beside the player's data, where the next run finds them.
+        engine::LocalNotifications::SetBackend(std::make_unique<engine::DesktopNotificationBackend>(
+            dataDir.path() / engine::DesktopNotificationBackend::kFileName));
     } else {
         engine::PreferenceStore::SetCurrent(std::make_unique<engine::MemoryPreferenceStore>());
     }

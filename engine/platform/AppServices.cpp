@@ -64,6 +64,38 @@ bool AppServices::OpenUrl(const std::string& url) {
     return g_urlOpener ? g_urlOpener(url) : OpenWithSdl(url);
 }
 
+bool AppServices::IsValidMailAddress(std::string_view address) {
+    if (address.empty() || address.size() > 254) return false;
+    const size_t at = address.find('@');
+    if (at == std::string_view::npos || address.find('@', at + 1) != std::string_view::npos) return false;
+    const std::string_view local = address.substr(0, at);
+    const std::string_view domain = address.substr(at + 1);
+    auto alnum = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); };
+    if (local.empty() || local.size() > 64 || local.front() == '.' || local.back() == '.') return false;
+    constexpr std::string_view kLocalSigns = "!$'*+-/=^_`{|}~";
+    for (size_t i = 0; i < local.size(); ++i) {
+        const char c = local[i];
+        if (c == '.') {
+            if (local[i - 1] == '.') return false;
+        } else if (!alnum(c) && kLocalSigns.find(c) == std::string_view::npos) {
+            return false;
+        }
+    }
+    int labels = 0;
+    size_t start = 0;
+    while (start <= domain.size()) {
+        size_t end = domain.find('.', start);
+        if (end == std::string_view::npos) end = domain.size();
+        const std::string_view label = domain.substr(start, end - start);
+        if (label.empty() || label.size() > 63 || label.front() == '-' || label.back() == '-') return false;
+        for (char c : label)
+            if (!alnum(c) && c != '-') return false;
+        ++labels;
+        start = end + 1;
+    }
+    return labels >= 2;
+}
+
 void AppServices::SetUrlOpener(UrlOpener opener) { g_urlOpener = std::move(opener); }
 
 void AppServices::SetQuitHandler(QuitHandler handler) { g_quitHandler = std::move(handler); }

@@ -27,6 +27,13 @@ public:
     // a null opener puts SDL's back.
     using UrlOpener = std::function<bool(const std::string& url)>;
     static bool OpenUrl(const std::string& url);
+
+    // A plain address (local@domain) that can stand in a mailto: link as written. The local part
+    // holds letters, digits and !$'*+-/=^_`{|}~ with single dots between them (at most 64
+    // characters); the domain two or more dot-separated labels of letters, digits and inner
+    // hyphens; 254 characters in all. "?", "&", "#", "%", white space and control characters never
+    // pass, so a configured address cannot add fields or headers to the link.
+    static bool IsValidMailAddress(std::string_view address);
     static void SetUrlOpener(UrlOpener opener);
 
     // The app loop installs the handler; RequestQuit returns false when none is installed.

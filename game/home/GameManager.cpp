@@ -14,6 +14,7 @@
 #include "game/home/HomeHooks.h"
 #include "game/home/HomePlayButton.h"
 #include "game/home/StarChestButton.h"
+#include "game/home/periphery/SettingsWindow.h"
 #include "game/home/QuitWindow.h"
 #include "game/home/pass/MembershipPassWindow.h"
 #include "game/match/MatchHooks.h"
@@ -45,7 +46,7 @@ void GameManager::Start() {
     if (HomeShopHooks::WaitForSdkReadyAndNotify) HomeShopHooks::WaitForSdkReadyAndNotify();
     SceneLoader::Preload();
     MainMenu();
-    LoadMuteSettings();
+    SettingsWindow::LoadConfigs();
     if (SoundManager* sound = SoundManager::Instance()) sound->PlayMusic(kMusicName, 0);
     // The home's elements take game-world positions, so the reward fly-ins and the particle
     // bursts placed among them share one space with them.
@@ -99,6 +100,10 @@ void GameManager::MainMenu() {
 void GameManager::Shop() {
     GameStatus(GameStatusEnum::InShop);
     if (engine::SnapScroller* pages = horizontalScrollSnap.get()) pages->GoToScreen(kShopScreen);
+}
+
+void GameManager::Settings() {
+    if (WindowManager* windows = WindowManager::Instance()) windows->CreateWindow(SettingsWindow::kName);
 }
 
 void GameManager::PlayCurrentLevel() {
@@ -175,15 +180,6 @@ std::vector<GameManager::ArenaInfo> GameManager::ParseArenas(std::string_view te
         rows.push_back(std::move(row));
     }
     return rows;
-}
-
-void GameManager::LoadMuteSettings() {
-    SoundManager* sound = SoundManager::Instance();
-    engine::AudioService* audio = sound ? sound->audioService() : nullptr;
-    if (!audio) return;
-    engine::PreferenceStore& prefs = engine::PreferenceStore::Current();
-    if (prefs.HasKey(Game_Config::SettingMusicMuteKey)) audio->setMusicMuted(true);
-    if (prefs.HasKey(Game_Config::SettingFxMuteKey)) audio->setEffectsMuted(true);
 }
 
 }  // namespace Quorvel

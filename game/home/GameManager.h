@@ -52,6 +52,8 @@ public:
     void MainMenu();
     void Shop();
     void PlayCurrentLevel();
+    // Opens the settings dialog.
+    void Settings();
     void GotoMatch();
     // Opens the weekly pass dialog.
     void MembershipPass();
@@ -69,8 +71,6 @@ public:
     // The arena table's rows; a syntax error or a row with numbers out of range is logged and
     // left out, so a damaged table reads as fewer (or no) rows.
     static std::vector<ArenaInfo> ParseArenas(std::string_view text);
-    // The stored mute switches: a present entry switches that sound off; nothing is switched on.
-    static void LoadMuteSettings();
 
     static int GetLevelOverrideFromConfig(int level) { return level; }
     static int GetLevelMovesCountOverrideFromConfig(int level, int moves) {

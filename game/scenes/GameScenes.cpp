@@ -9,6 +9,7 @@
 #include "game/home/HomeDialogTemplates.h"
 #include "game/home/pass/PassDialogTemplates.h"
 #include "game/home/shop/ShopTemplates.h"
+#include "game/home/periphery/PeripheryDialogTemplates.h"
 #include "game/match/dialogs/MatchDialogTemplates.h"
 #include "game/match/display/MatchDisplayBuilder.h"
 #include "game/match/tools/MatchToolTemplates.h"
@@ -37,6 +38,8 @@ void RegisterGameScenes(engine::World& world) {
     PassDialogTemplates::Register(world.templates());
     // The shop page's tiles and their items.
     ShopTemplates::Register(world.templates());
+    // Settings, the redeem-code dialog and the level picker.
+    PeripheryDialogTemplates::Register(world.templates());
 }
 
 const char* FirstSceneName() { return "Loader"; }

@@ -4,6 +4,7 @@
 #include "engine/platform/PreferenceStore.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
+#include "game/home/periphery/NotificationManager.h"
 #include "game/scenes/SceneUi.h"
 #include "game/sdkhost/DremblePaymentAdapter.h"
 #include "game/sdkhost/DrembleSdkBootstrap.h"
@@ -52,6 +53,7 @@ void BuildLoaderScene(engine::Scene& scene) {
     // else runs.
     scene.CreateObject("DrembleSdkBootstrap").AddComponent<DrembleSdkBootstrap>();
     scene.CreateObject("QuorvelGameConfigUpdater").AddComponent<QuorvelGameConfigUpdater>();
+    scene.CreateObject("NotificationManager").AddComponent<NotificationManager>();
     // The sound facade with its audio service (no device: the recording null backend).
     scene.CreateObject("SoundManager")
         .AddComponent<SoundManager>()

@@ -27,6 +27,7 @@
 #include "game/home/TopBar.h"
 #include "game/home/UiParticles.h"
 #include "game/match/dialogs/MatchDialogTemplates.h"
+#include "game/home/periphery/PeripheryDialogTemplates.h"
 #include "game/scenes/SceneUi.h"
 #include "game/shell/EarnEffect.h"
 #include "game/shell/EmptyEventTrigger.h"
@@ -169,6 +170,7 @@ void BuildMainScene(engine::Scene& scene) {
     std::vector<WindowManager::WindowHash> dialogs = HomeDialogTemplates::HomeRegistry();
     for (const WindowManager::WindowHash& entry : ChestDialogTemplates::Registry()) dialogs.push_back(entry);
     for (const WindowManager::WindowHash& entry : PassDialogTemplates::Registry()) dialogs.push_back(entry);
+    for (const WindowManager::WindowHash& entry : PeripheryDialogTemplates::Registry()) dialogs.push_back(entry);
     home.gameSceneLoader = &SceneUi::BuildPlayScene(scene, "Main", std::move(dialogs));
     engine::GameObject& screen = SceneUi::BuildScreen(scene, "Home");
     home.canvas = screen.GetComponent<engine::Canvas>();
@@ -216,6 +218,9 @@ void BuildMainScene(engine::Scene& scene) {
     });
     BuildPageRow(screen, *home.horizontalScrollSnap);
     TopBar& top = BuildTopBar(screen);
+    GameButton& settings = ShellTemplates::BuildButton(top.gameObject(), "SettingsButton", {470, 0}, {110, 110}, "gear", "");
+    settings.background->type = engine::ImageType::Simple;
+    settings.onClick.Connect(&home, [&home] { home.Settings(); });
     // Coins and hearts fly into the top bar's counters after a reward.
     engine::GameObject& flyLayer = SceneUi::FullScreenChild(screen, "EarnEffects");
     for (auto [name, displayer, sprite, slot] :

@@ -27,7 +27,7 @@ struct Game_Config {
     static inline std::string LevelOverrideCacheConfigKey = "LevelOverride_";
     static inline std::string LevelMoveOverrideCacheConfigKey = "LevelMove_";
 
-    static inline std::string SupportEmail = "";
+    static inline std::string SupportEmail = "support@quorvel.example";
 
     // Wallet, hearts and chests.
     static inline int32_t Initial_Coin = 200;

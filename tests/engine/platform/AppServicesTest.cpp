@@ -114,5 +114,47 @@ TEST(BuildMailto, EncodesEveryPart) {
     for (const Case& c : cases) EXPECT_EQ(BuildMailto(c.address, c.subject, c.body), c.link) << c.body;
 }
 
+TEST(IsValidMailAddress, TakesPlainAddressesOnly) {
+    struct Case {
+        const char* address;
+        bool valid;
+    };
+    for (const Case& c : {
+             Case{"support@quorvel.example", true},
+             Case{"first.last+tag@mail.quorvel.example", true},
+             Case{"o'neil_99@a-b.example", true},
+             Case{"", false},
+             Case{"support", false},
+             Case{"support@", false},
+             Case{"@quorvel.example", false},
+             Case{"support@localhost", false},  // one label only
+             Case{"a@b@quorvel.example", false},
+             // Each of these would add a field or a header to the link.
+             Case{"support@quorvel.example?cc=x@evil.example", false},
+             Case{"support@quorvel.example&bcc=x@evil.example", false},
+             Case{"support@quorvel.example#frag", false},
+             Case{"sup%0Aport@quorvel.example", false},
+             Case{"support@quorvel.example\r\nBcc: x@evil.example", false},
+             Case{"support@quorvel.example\n", false},
+             Case{"sup port@quorvel.example", false},
+             Case{"sup\tport@quorvel.example", false},
+             Case{".support@quorvel.example", false},
+             Case{"sup..port@quorvel.example", false},
+             Case{"support.@quorvel.example", false},
+             Case{"support@-quorvel.example", false},
+             Case{"support@quorvel-.example", false},
+             Case{"support@quorvel..example", false},
+             Case{"support@quorvel.example.", false},
+             Case{"support@quor_vel.example", false},
+             Case{"\"quoted\"@quorvel.example", false},
+         }) {
+        EXPECT_EQ(AppServices::IsValidMailAddress(c.address), c.valid) << c.address;
+    }
+    EXPECT_TRUE(AppServices::IsValidMailAddress(std::string(64, 'a') + "@quorvel.example"));
+    EXPECT_FALSE(AppServices::IsValidMailAddress(std::string(65, 'a') + "@quorvel.example"));
+    constexpr char kNul[] = "sup\0port@quorvel.example";
+    EXPECT_FALSE(AppServices::IsValidMailAddress(std::string(kNul, sizeof kNul - 1)));
+}
+
 }  // namespace
 }  // namespace engine

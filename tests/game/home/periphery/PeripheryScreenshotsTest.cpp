@@ -1,0 +1,149 @@
+// The game started from its first scene: the reminders the home schedules, and headless frames of
+// the settings dialog, the redeem-code dialog and the level picker saved as PNG for a person to
+// look at.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/platform/LocalNotifications.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/RenderPipeline.h"
+#include "engine/render/Screen.h"
+#include "game/home/ChallengeProducer.h"
+#include "game/home/GameManager.h"
+#include "game/home/HomePlayButton.h"
+#include "game/home/StarChestButton.h"
+#include "game/home/periphery/GiftCodeWindow.h"
+#include "game/home/periphery/NotificationRefresh.h"
+#include "game/home/periphery/PeripheryHooks.h"
+#include "game/home/periphery/SelectLevelToPlayWindow.h"
+#include "game/home/periphery/SettingsWindow.h"
+#include "game/scenes/GameScenes.h"
+#include "game/shell/GameLoaderTransition.h"
+#include "game/shell/HomeControllerHooks.h"
+#include "game/shell/ResourceManager.h"
+#include "game/shell/SceneSwitchFixture.h"
+#include "game/shell/ShellTestSupport.h"
+#include "game/shell/StartupGate.h"
+#include "game/shell/Window.h"
+#include "game/shell/WindowManager.h"
+#include "tests/game/sdkhost/StandinSdk.h"
+
+namespace Quorvel {
+namespace {
+
+class PeripheryScreenshotsTest : public testing::ShellTest {
+protected:
+    static constexpr int kWidth = 540, kHeight = 960;
+
+    PeripheryScreenshotsTest() {
+        StartupGate::SetAccessor(nullptr);
+        HomeControllerHooks::RefershArena = nullptr;
+        PeripheryHooks::ResetAll();
+        auto backend = std::make_unique<engine::RecordingNotificationBackend>();
+        notifications = backend.get();
+        engine::LocalNotifications::SetBackend(std::move(backend));
+        device = engine::RenderDevice::CreateHeadless(kWidth, kHeight);
+        engine::Screen::SetSize(kWidth, kHeight);
+        std::filesystem::create_directories(outDir);
+    }
+    ~PeripheryScreenshotsTest() override {
+        pipeline.Uninstall();
+        engine::Screen::Reset();
+        world.reset();
+        engine::LocalNotifications::SetBackend(nullptr);
+        PeripheryHooks::ResetAll();
+    }
+
+    void Frame() {
+        sdk->Pump(*world);
+        world->Step(1.0 / 60);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) Frame();
+    }
+    void BootToHome() {
+        RegisterGameScenes(*world);
+        world->scenes().LoadScene(FirstSceneName());
+        for (int i = 0; i < 1200; ++i) {
+            Frame();
+            if (testing::LoadedScenes(*world) == std::vector<std::string>{"Main"} &&
+                world->FindObjectsOfType<GameLoaderTransition>(true).empty())
+                break;
+        }
+        ASSERT_EQ(testing::LoadedScenes(*world), std::vector<std::string>{"Main"});
+    }
+    void RestartProgram() {
+        Restart();
+        HomePlayButton::Init();
+        StarChestButton::Init();
+        sdk.reset();
+        sdk.emplace();
+    }
+    void Capture(const std::string& name) {
+        const std::string path = outDir + "/" + name;
+        pipeline.Install(*world, *device);
+        pipeline.CaptureNextFrame(path);
+        Frame();
+        EXPECT_TRUE(std::filesystem::exists(path)) << path;
+        pipeline.Uninstall();
+    }
+    template <class Body>
+    Body* OpenDialog(const std::string& name) {
+        WindowManager* windows = WindowManager::Instance();
+        Window* w = windows ? windows->CreateWindow(name) : nullptr;
+        Frames(30);  // past the pop-in
+        return w ? w->gameObject().GetComponentInChildren<Body>() : nullptr;
+    }
+
+    std::optional<testing::StandinSdk> sdk{std::in_place};
+    engine::RecordingNotificationBackend* notifications = nullptr;
+    std::unique_ptr<engine::RenderDevice> device;
+    engine::RenderPipeline pipeline;
+    std::string outDir = std::string(QUORVEL_TEST_BINARY_DIR) + "/screenshots";
+};
+
+TEST_F(PeripheryScreenshotsTest, TheHomeSchedulesTheChallengeRemindersAndShowsItsSettingsDialogs) {
+    // Level 12, then a new start: the challenge is made at that start, and the home's refresh
+    // schedules its two reminders a second later.
+    BootToHome();
+    ResourceManager::Instance()->SetResourceValue(ResourceType::CurrentLevel, 12);
+    RestartProgram();
+    BootToHome();
+    ASSERT_EQ(ChallengeProducer::Instance()->ActiveChallenges.size(), 1u);
+    Frames(70);
+    std::vector<engine::ScheduledNotification> pending = notifications->Pending();
+    ASSERT_EQ(pending.size(), 2u);
+    EXPECT_EQ(pending[0].title, NotificationRefresh::kChallengeStartTitle);
+    EXPECT_EQ(pending[0].fireAtMs, now + 28'800'000);
+    EXPECT_EQ(pending[1].title, NotificationRefresh::kChallengeEndTitle);
+    EXPECT_EQ(pending[1].fireAtMs, now + 68'400'000);
+
+    GameManager::Instance()->Settings();
+    Frames(30);
+    auto* settings = world->FindObjectOfType<SettingsWindow>();
+    ASSERT_NE(settings, nullptr);
+    settings->MuteMusic();  // one switch off, one on
+    Frames(2);
+    Capture("settings.png");
+
+    PeripheryHooks::SdkHostExists = [] { return true; };
+    GiftCodeWindow* redeem = OpenDialog<GiftCodeWindow>(GiftCodeWindow::kName);
+    ASSERT_NE(redeem, nullptr);
+    redeem->giftCodeInput->SetText("SPRING-25");
+    Frames(2);
+    Capture("gift_code.png");
+    WindowManager::Instance()->CloseAllWindows();
+    Frames(30);
+
+    SelectLevelToPlayWindow* picker = OpenDialog<SelectLevelToPlayWindow>(SelectLevelToPlayWindow::kName);
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->buttonContainer->childCount(), 1000u);
+    Capture("level_picker.png");
+}
+
+}  // namespace
+}  // namespace Quorvel
