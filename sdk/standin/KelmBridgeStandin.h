@@ -132,6 +132,8 @@ private:
     void InitialCloudSync();
     void PostInitialSync(int64_t delayMs);
     void RecoverOrders(const std::string& chain);
+    // Redeem codes: the answer to one code, on the worker.
+    void AnswerRedeem(const std::string& code);
     // Cloud saves.
     void PostSave(int64_t delayMs);
     void RunSave();
@@ -173,6 +175,9 @@ private:
     int recoveryAttempt_ = 0;
     int64_t nextRecoveryBackoffMs_ = -1;  // -1: the configured first back-off
     int64_t loginStartedMs_ = 0;
+    bool redeemInFlight_ = false;
+    bool redeemAuthFailed_ = false;       // the one injected AUTH_TOKEN_EXPIRED was sent
+    int64_t redeemNetworkErrorsSent_ = 0;
     std::vector<StandinCall> calls_;
     std::vector<std::string> uploads_;
     uint64_t randomState_;
