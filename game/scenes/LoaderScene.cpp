@@ -5,6 +5,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
 #include "game/scenes/SceneUi.h"
+#include "game/sdkhost/DrembleCloudDiagnostics.h"
 #include "game/sdkhost/DrembleSdkBootstrap.h"
 #include "game/sdkhost/DrembleSnapshotProvider.h"
 #include "game/sdkhost/DrembleStartupPanel.h"
@@ -37,8 +38,10 @@ void BuildStartupPanel(engine::Scene& scene) {
 }  // namespace
 
 void BuildLoaderScene(engine::Scene& scene) {
-    // The cloud layer answers the wallet and the SDK host from the first wake on.
+    // The cloud layer answers the wallet and the SDK host from the first wake on, and its
+    // diagnostics follow every save from then on.
     DrembleSnapshotProvider::InstallHooks();
+    DrembleCloudDiagnostics::InstallHooks();
     // First in wake order: every later service reads the save store as it wakes.
     scene.CreateObject("PlayerPrefsHelper").AddComponent<PlayerPrefsHelper>();
     // Shows the player what went wrong with the saved progress, once a scene has dialogs.
