@@ -214,6 +214,24 @@ TEST_F(DrembleLogoutFlowTest, AFailureAfterTheSdkSignedOutStillReloadsForTheNext
     EXPECT_EQ(Toasts(DrembleLogoutFlow::FailedText), 0) << "signed out is not a failure";
 }
 
+TEST_F(DrembleLogoutFlowTest, ARedeemStillWaitingWhenThePlayerSignsOutNeverLandsOnTheNextAccount) {
+    UseSdk(R"({"bootstrap":{"stageDelayMs":0},"terms":{"autoAccept":true},)"
+           R"("redeem":{"delayMs":5000,"codes":{"SLOW":{"reward":{"coin":500}}}}})");
+    world->scenes().LoadScene(FirstSceneName());
+    ASSERT_TRUE(StepUntil([&] { return AtHome(); }));
+    int outcomes = 0;
+    auto done = DrembleSdkBootstrap::Instance()->GiftCode().OnRedeemFinished.Connect([&](bool, std::string) { ++outcomes; });
+    DrembleSdkBootstrap::Instance()->GiftCode().Redeem("SLOW");
+    for (int i = 0; i < 3; ++i) Frame();
+    NextAccount("player-2");
+    SignOutAndWaitForHome();
+    const int coins = ResourceManager::Instance()->GetResourceValue(RT::Coin);
+    for (int i = 0; i < 60 * 8; ++i) Frame();  // well past the old answer's delay
+    EXPECT_FALSE(DrembleSdkBootstrap::Instance()->GiftCode().IsRedeeming());
+    EXPECT_EQ(ResourceManager::Instance()->GetResourceValue(RT::Coin), coins) << "the signed-out SDK answers nothing";
+    EXPECT_EQ(outcomes, 0);
+}
+
 TEST(DrembleLogoutFlowNoHostTest, WithoutAHostNothingStarts) {
     DrembleLogoutFlow flow;
     EXPECT_FALSE(flow.RequestLogout());
