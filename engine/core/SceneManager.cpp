@@ -124,6 +124,15 @@ void SceneManager::DontDestroyOnLoad(GameObject& object) {
     persistent_->roots_.push_back(std::move(self));
 }
 
+bool SceneManager::MoveGameObjectToScene(GameObject& object, Scene& scene) {
+    if (&object.root() != &object || !scene.isLoaded()) return false;
+    if (object.scene() == &scene) return true;
+    std::unique_ptr<GameObject> self = object.DetachFromOwner();
+    object.SetSceneRecursive(&scene);
+    scene.roots_.push_back(std::move(self));
+    return true;
+}
+
 std::vector<Scene*> SceneManager::AllScenes() const {
     std::vector<Scene*> out;
     for (auto& s : loaded_) out.push_back(s.get());

@@ -69,6 +69,9 @@ public:
     // Moves a root object into the holder that survives every switch.
     void DontDestroyOnLoad(GameObject& object);
     Scene& persistentScene() { return *persistent_; }
+    // Moves a root object (with its children) into another scene, loaded or the persistent holder;
+    // it then goes when that scene is unloaded. False for a child object or a scene being unloaded.
+    bool MoveGameObjectToScene(GameObject& object, Scene& scene);
 
     // Frames an asynchronous load takes to reach 0.9.
     int loadFrames = 3;

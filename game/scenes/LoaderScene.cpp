@@ -7,6 +7,7 @@
 #include "game/home/periphery/NotificationManager.h"
 #include "game/scenes/SceneUi.h"
 #include "game/sdkhost/DremblePaymentAdapter.h"
+#include "game/sdkhost/DrembleCloudDiagnostics.h"
 #include "game/sdkhost/DrembleSdkBootstrap.h"
 #include "game/sdkhost/DrembleSnapshotProvider.h"
 #include "game/sdkhost/DrembleStartupPanel.h"
@@ -40,11 +41,13 @@ void BuildStartupPanel(engine::Scene& scene) {
 }  // namespace
 
 void BuildLoaderScene(engine::Scene& scene) {
-    // The cloud layer answers the wallet and the SDK host from the first wake on.
+    // The cloud layer answers the wallet and the SDK host from the first wake on, and its
+    // diagnostics follow every save from then on.
     DrembleSnapshotProvider::InstallHooks();
     // The pass record answers the cloud layer, the reward grant and the match prices from then on.
     MembershipPassWindow::InstallHooks();
     DremblePaymentAdapter::InstallHooks();
+    DrembleCloudDiagnostics::InstallHooks();
     // First in wake order: every later service reads the save store as it wakes.
     scene.CreateObject("PlayerPrefsHelper").AddComponent<PlayerPrefsHelper>();
     // Shows the player what went wrong with the saved progress, once a scene has dialogs.

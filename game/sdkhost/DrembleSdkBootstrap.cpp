@@ -66,6 +66,7 @@ void DrembleSdkBootstrap::Awake() {
     DremblePaymentFlow& flow = gameObject().AddComponent<DremblePaymentFlow>();
     flow.Attach(&_router);
     _paymentFlow = engine::Ref<DremblePaymentFlow>(&flow);
+    _giftCode.Attach(&_router);
     exitConnection_ = _router.OnExitRequested.Connect([this] { HandleSdkExitRequested(); });
     StartupGate::SetAccessor([]() -> StartupGate* { return Instance(); });
 }
@@ -166,8 +167,7 @@ void DrembleSdkBootstrap::OnSdkEvent(const std::string& event, const std::string
     if (SdkHostHooks::CloudDiagnosticsEvent)
         Guarded("云存档诊断异常: ", [&] { SdkHostHooks::CloudDiagnosticsEvent(event, payloadJson); });
     Guarded("事件路由异常: ", [&] { _router.HandleEvent(event, payloadJson); });
-    if (SdkHostHooks::LoginDiagnosticsEvent)
-        Guarded("登录诊断异常: ", [&] { SdkHostHooks::LoginDiagnosticsEvent(event, payloadJson); });
+    Guarded("登录诊断异常: ", [&] { _loginDiag.HandleSdkEvent(event, payloadJson); });
 
     // The host's own step: not guarded here, the bridge logs what it throws.
     const YaravoSDK::JSONObject payload(payloadJson);
@@ -179,8 +179,10 @@ void DrembleSdkBootstrap::OnSdkEvent(const std::string& event, const std::string
         _ready = true;
         _blocked = false;
         SetCloudSdkReady(true);
-        if (SdkHostHooks::SetLoginConsent) SdkHostHooks::SetLoginConsent(true);
-        Log::Info("[DrembleSdkBootstrap] 启动完成，开放场景闸门: " + YaravoSdkKelm::GetUserId());
+        _loginDiag.SetLocalConsent(true);
+        // The account id stays out of the log: it names a person.
+        const bool signedIn = !YaravoSdkKelm::GetUserId().empty();
+        Log::Info(std::string("[DrembleSdkBootstrap] 启动完成，开放场景闸门: ") + (signedIn ? "(signed in)" : "(no account)"));
     } else if (event == SdkEvents::BootstrapBlocked) {
         _ready = false;
         _blocked = true;
@@ -188,7 +190,7 @@ void DrembleSdkBootstrap::OnSdkEvent(const std::string& event, const std::string
         _lastBlockedError = text("errorCode");
         Log::Error("[DrembleSdkBootstrap] 启动被阻断: " + _lastBlockedError);
     } else if (event == SdkEvents::TermsRequired) {
-        if (SdkHostHooks::SetLoginConsent) SdkHostHooks::SetLoginConsent(false);
+        _loginDiag.SetLocalConsent(false);
     } else if (event == SdkEvents::PurchaseVerified || event == SdkEvents::ServerGrantResult) {
         const auto r = YaravoSDK::PurchaseResult::Parse(payloadJson);
         const std::string authority = r.AuthorityMode.value_or("");
@@ -200,9 +202,9 @@ void DrembleSdkBootstrap::OnSdkEvent(const std::string& event, const std::string
             SdkHostHooks::ProcessPurchase(r.TransactionKey.value_or(""), r.ProductId.value_or(""), r.RewardJson.value_or(""));
         }
     } else if (event == SdkEvents::RedeemResult) {
-        if (SdkHostHooks::RedeemResult) SdkHostHooks::RedeemResult(payloadJson);
+        _giftCode.HandleRedeemResultPayload(payloadJson);
     } else if (event == SdkEvents::RedeemStateChanged) {
-        if (SdkHostHooks::RedeemStateChanged) SdkHostHooks::RedeemStateChanged(text("state"));
+        _giftCode.HandleRedeemStateChanged(text("state"));
     } else if (event == SdkEvents::CloudSyncStateChanged) {
         const std::string state = text("state");
         if (state == "IDLE" || state == "DIRTY") SetCloudSdkReady(true);
@@ -212,24 +214,24 @@ void DrembleSdkBootstrap::OnSdkEvent(const std::string& event, const std::string
 
 void DrembleSdkBootstrap::Update() {
     if (isDuplicate_) return;
-    if (SdkHostHooks::LoginDiagnosticsTick) Guarded("登录诊断 Tick 异常: ", [] { SdkHostHooks::LoginDiagnosticsTick(); });
-    if (SdkHostHooks::RedeemTick) Guarded("兑换码 Tick 异常: ", [] { SdkHostHooks::RedeemTick(); });
+    Guarded("登录诊断 Tick 异常: ", [this] { _loginDiag.Tick(); });
+    Guarded("兑换码 Tick 异常: ", [this] { _giftCode.Tick(); });
 }
 
 void DrembleSdkBootstrap::OnApplicationFocus(bool focused) {
     if (isDuplicate_) return;
-    if (focused && SdkHostHooks::LoginDiagnosticsResume) SdkHostHooks::LoginDiagnosticsResume();
+    if (focused) _loginDiag.OnResume();
 }
 
 void DrembleSdkBootstrap::OnApplicationPause(bool paused) {
     if (isDuplicate_) return;
     if (paused) {
-        if (SdkHostHooks::LoginDiagnosticsPause) SdkHostHooks::LoginDiagnosticsPause();
+        _loginDiag.OnPause();
         YaravoSdkKelm::OnHostPause();
         if (_ready) YaravoSdkKelm::OnHostStop();
         else Log::Info("[DrembleCloud] 启动同步完成前跳过 OnHostStop 云保存");
     } else {
-        if (SdkHostHooks::LoginDiagnosticsResume) SdkHostHooks::LoginDiagnosticsResume();
+        _loginDiag.OnResume();
         YaravoSdkKelm::OnHostResume();
     }
 }
@@ -244,6 +246,7 @@ void DrembleSdkBootstrap::OnApplicationQuit() {
 void DrembleSdkBootstrap::OnDestroy() {
     exitConnection_.Disconnect();
     _router.Detach();
+    _giftCode.Detach();
     SetCloudSdkReady(false);
     YaravoSdkKelm::OnEvent -= Handler();
     if (instance_.get() == this) {
@@ -259,7 +262,7 @@ void DrembleSdkBootstrap::HandleSdkExitRequested() {
 
 void DrembleSdkBootstrap::Retry() {
     if (!_blocked) return;
-    if (SdkHostHooks::BeginLoginAttempt) SdkHostHooks::BeginLoginAttempt();
+    _loginDiag.NotifyNewAttempt();
     if (!IsLocalBlockCode(_lastBlockedError)) return;  // the SDK restarts its own blocks
     _ready = false;
     _blocked = false;
@@ -273,7 +276,7 @@ void DrembleSdkBootstrap::Exit() {
 }
 
 void DrembleSdkBootstrap::LoginInteractive() {
-    if (SdkHostHooks::BeginLoginAttempt) SdkHostHooks::BeginLoginAttempt();
+    _loginDiag.NotifyNewAttempt();
     YaravoSdkKelm::LoginInteractive();
 }
 

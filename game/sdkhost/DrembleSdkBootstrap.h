@@ -14,6 +14,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/time/Routine.h"
+#include "game/sdkhost/DrembleGiftCodeController.h"
+#include "game/sdkhost/DrembleLoginDiag.h"
+#include "game/sdkhost/DrembleLogoutFlow.h"
 #include "game/sdkhost/DrembleSdkEventRouter.h"
 #include "game/shell/StartupGate.h"
 #include "sdk/YaravoSdkKelm.h"
@@ -48,6 +51,9 @@ public:
     DrembleSdkEventRouter& Router() { return _router; }
     // The payment flow on the host's object; null before the host woke.
     DremblePaymentFlow* PaymentFlow() const { return _paymentFlow.get(); }
+    DrembleGiftCodeController& GiftCode() { return _giftCode; }
+    DrembleLoginDiag& LoginDiag() { return _loginDiag; }
+    DrembleLogoutFlow& LogoutFlow() { return _logoutFlow; }
     bool IsReady() const override { return _ready; }
     bool IsBlocked() const { return _blocked; }
     const std::string& LastBlockedError() const { return _lastBlockedError; }
@@ -84,10 +90,13 @@ private:
 
     DrembleSdkEventRouter _router;
     engine::Ref<DremblePaymentFlow> _paymentFlow;
+    DrembleLoginDiag _loginDiag;
+    DrembleGiftCodeController _giftCode;
     std::shared_ptr<YaravoSDK::YaravoSdkSnapshotProvider> _snapshotProvider;
     bool _ready = false;
     bool _blocked = false;
     std::string _lastBlockedError;
+    DrembleLogoutFlow _logoutFlow;
 
     bool isDuplicate_ = false;
     engine::Connection exitConnection_;

@@ -1,6 +1,6 @@
 #pragma once
 // Calls from the SDK host into the pieces of the game's SDK side that are built on top of it or
-// beside it (cloud save, purchase delivery, redeem codes, login and cloud diagnostics, the pass and
+// beside it (cloud save, purchase delivery, the busy overlay, the cloud diagnostics, the pass and
 // the home controller). Each owner installs its entries; while an entry is empty the host goes on
 // as when that object is absent.
 #include <functional>
@@ -8,6 +8,10 @@
 #include <string>
 
 #include "sdk/YaravoSdkSnapshotProvider.h"
+
+namespace engine {
+class GameObject;
+}
 
 namespace Quorvel {
 
@@ -22,24 +26,18 @@ struct SdkHostHooks {
     static inline std::function<bool(const std::string& redeemId)> IsRedeemProcessed;
 
     // ---- what the host hands each SDK event to ----
-    // DrembleCloudDiagnostics.HandleSdkEvent and the login diagnostics' HandleSdkEvent.
+    // DrembleCloudDiagnostics.HandleSdkEvent: first of all, before the router.
     static inline std::function<void(const std::string& event, const std::string& payloadJson)> CloudDiagnosticsEvent;
-    static inline std::function<void(const std::string& event, const std::string& payloadJson)> LoginDiagnosticsEvent;
     // DremblePaymentAdapter.ProcessPurchase(transactionKey, productId, rewardJson).
     static inline std::function<void(const std::string& transactionKey, const std::string& productId,
                                      const std::string& rewardJson)>
         ProcessPurchase;
-    // The redeem-code controller: HandleRedeemResultPayload(payload), HandleRedeemStateChanged(state).
-    static inline std::function<void(const std::string& payloadJson)> RedeemResult;
-    static inline std::function<void(const std::string& state)> RedeemStateChanged;
 
-    // ---- login diagnostics and redeem timeout, driven by the host ----
-    static inline std::function<void(bool consented)> SetLoginConsent;
-    static inline std::function<void()> BeginLoginAttempt;
-    static inline std::function<void()> LoginDiagnosticsTick;
-    static inline std::function<void()> RedeemTick;
-    static inline std::function<void()> LoginDiagnosticsPause;
-    static inline std::function<void()> LoginDiagnosticsResume;
+    // ---- the busy overlay (DremblePaymentOverlay), used by sign-out ----
+    static inline std::function<void(const std::string& text)> ShowBusyOverlay;
+    static inline std::function<void()> HideBusyOverlay;
+    // Whether a root object of the persistent scene is the busy overlay's (sign-out keeps it).
+    static inline std::function<bool(const engine::GameObject& root)> IsBusyOverlayObject;
 
     // ---- granting rewards ----
     // MembershipPassWindow.ActiveGoldenMembershipPass / ActiveSpecialMembershipPass.
@@ -58,16 +56,10 @@ struct SdkHostHooks {
         IsTransactionProcessed = nullptr;
         IsRedeemProcessed = nullptr;
         CloudDiagnosticsEvent = nullptr;
-        LoginDiagnosticsEvent = nullptr;
         ProcessPurchase = nullptr;
-        RedeemResult = nullptr;
-        RedeemStateChanged = nullptr;
-        SetLoginConsent = nullptr;
-        BeginLoginAttempt = nullptr;
-        LoginDiagnosticsTick = nullptr;
-        RedeemTick = nullptr;
-        LoginDiagnosticsPause = nullptr;
-        LoginDiagnosticsResume = nullptr;
+        ShowBusyOverlay = nullptr;
+        HideBusyOverlay = nullptr;
+        IsBusyOverlayObject = nullptr;
         ActivateGoldenPass = nullptr;
         ActivateSpecialPass = nullptr;
         HomeControllerExists = nullptr;

@@ -11,6 +11,7 @@
 #include "sdk/JSONObject.h"
 #include "sdk/SdkEvents.h"
 #include "sdk/standin/StandinCloudMerge.h"
+#include "sdk/standin/StandinRedeem.h"
 
 namespace YaravoSDK::Standin {
 
@@ -837,24 +838,65 @@ std::vector<std::string> KelmBridgeStandin::CloudUploads() const {
 // ---- redeem codes ----
 
 void KelmBridgeStandin::RedeemCode(const JavaString& code) {
-    bool signedIn;
+    bool busy;
+    int64_t delay;
     {
         std::lock_guard g(state_);
-        if (!worker_ || retired_) return;
-        signedIn = signedIn_;
+        if (!worker_ || retired_ || !settings_) return;
+        busy = redeemInFlight_;
+        redeemInFlight_ = true;
+        delay = busy ? 0 : settings_->redeem.delayMs;
     }
-    worker_->Post([self = Weak(), signedIn, code = code.value_or("")] {
-        auto s = self.lock();
-        if (!s) return;
-        s->Raise(SdkEvents::RedeemStateChanged, Dump({{"state", "submitting"}}));
-        const bool blank = code.find_first_not_of(" \t\r\n") == std::string::npos;
-        Json result = !signedIn ? Json{{"ok", false}, {"errorCode", "SDK_NOT_READY"}, {"message", "not signed in"}}
-                      : blank  ? Json{{"ok", false}, {"errorCode", "EMPTY_INPUT"}}
-                               // No campaign knows any code yet.
-                               : Json{{"ok", false}, {"errorCode", "REDEEM_INVALID_CODE"}};
-        s->Raise(SdkEvents::RedeemResult, Dump(result));
-        s->Raise(SdkEvents::RedeemStateChanged, Dump({{"state", "done"}}));
+    worker_->Post([self = Weak()] {
+        if (auto s = self.lock()) s->Raise(SdkEvents::RedeemStateChanged, Dump({{"state", "submitting"}}));
     });
+    if (busy) {
+        // Answered at once; the redeem in flight keeps its own answer.
+        worker_->Post([self = Weak()] {
+            auto s = self.lock();
+            if (!s) return;
+            s->Raise(SdkEvents::RedeemResult, Dump({{"ok", false}, {"errorCode", "REDEEM_BUSY"}}));
+            s->Raise(SdkEvents::RedeemStateChanged, Dump({{"state", "done"}}));
+        });
+        return;
+    }
+    worker_->Post([self = Weak(), code = code.value_or("")] {
+        if (auto s = self.lock()) s->AnswerRedeem(code);
+    }, delay, "redeem");
+}
+
+void KelmBridgeStandin::AnswerRedeem(const std::string& rawCode) {
+    const size_t first = rawCode.find_first_not_of(" \t\r\n");
+    const std::string code = first == std::string::npos ? "" : rawCode.substr(first, rawCode.find_last_not_of(" \t\r\n") - first + 1);
+    Json result;
+    StandinRedeemSettings settings;
+    std::string userId;
+    {
+        std::lock_guard g(state_);
+        redeemInFlight_ = false;
+        settings = settings_->redeem;
+        userId = signedIn_ ? userId_ : "";
+        if (userId.empty()) {
+            result = {{"ok", false}, {"errorCode", "SDK_NOT_READY"}, {"message", "not signed in"}};
+        } else if (code.empty()) {
+            result = {{"ok", false}, {"errorCode", "EMPTY_INPUT"}};
+        } else if (settings.authFailOnce && !redeemAuthFailed_) {
+            redeemAuthFailed_ = true;
+            result = {{"ok", false}, {"errorCode", "AUTH_TOKEN_EXPIRED"}, {"message", "session expired"}};
+        } else if (redeemNetworkErrorsSent_ < settings.networkErrors) {
+            ++redeemNetworkErrorsSent_;
+            result = {{"ok", false}, {"errorCode", "NETWORK_ERROR"}, {"message", "HTTP 503"}};
+        }
+    }
+    if (result.is_null()) {
+        std::string error;
+        result = StandinRedeem::Answer(store_, settings, userId, code, &error);
+        if (!error.empty()) Warn(error);
+    }
+    const std::string text = Dump(result);
+    Raise(SdkEvents::RedeemResult, text);
+    if (settings.echoResult && result.value("ok", false)) Raise(SdkEvents::RedeemResult, text);
+    Raise(SdkEvents::RedeemStateChanged, Dump({{"state", "done"}}));
 }
 
 // ---- telemetry ----

@@ -142,6 +142,8 @@ private:
     void RaiseVerified(const nlohmann::ordered_json& order, const std::string& source);
     nlohmann::ordered_json ReadOrders(const std::string& userId) const;
     void WriteOrders(const std::string& userId, const nlohmann::ordered_json& orders);
+    // Redeem codes: the answer to one code, on the worker.
+    void AnswerRedeem(const std::string& code);
     // Cloud saves.
     void PostSave(int64_t delayMs);
     void RunSave();
@@ -183,6 +185,9 @@ private:
     int recoveryAttempt_ = 0;
     int64_t nextRecoveryBackoffMs_ = -1;  // -1: the configured first back-off
     int64_t loginStartedMs_ = 0;
+    bool redeemInFlight_ = false;
+    bool redeemAuthFailed_ = false;       // the one injected AUTH_TOKEN_EXPIRED was sent
+    int64_t redeemNetworkErrorsSent_ = 0;
     std::vector<StandinCall> calls_;
     std::vector<std::string> uploads_;
     uint64_t randomState_;

@@ -95,7 +95,8 @@ std::optional<StandinSettings> StandinSettings::Parse(std::string_view configJso
               Read(section, "failures", "initializeThrows", s.initializeThrows, error) &&
               Read(section, "failures", "startPurchaseThrows", s.startPurchaseThrows, error) &&
               Read(section, "failures", "signOut", s.signOutSucceeds, error) &&
-              Read(section, "telemetry", "file", s.telemetryFile, error);
+              Read(section, "telemetry", "file", s.telemetryFile, error) &&
+              StandinRedeemSettings::Parse(section, s.redeem, error);
     if (!ok) return std::nullopt;
 
     if (!StandinStore::IsValidUserId(s.userId)) {

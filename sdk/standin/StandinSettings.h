@@ -23,7 +23,8 @@
 //     "cloud":     {"debounceMs": 3000, "loadFails": 0 (loads of the remote copy that fail first),
 //                   "failSaves": 0 (uploads that fail first)},
 //     "failures":  {"initializeThrows": false, "signOut": true, "startPurchaseThrows": false},
-//     "telemetry": {"file": true}
+//     "telemetry": {"file": true},
+//     "redeem":    {...} (StandinRedeem.h)
 //   }
 #include <cstdint>
 #include <map>
@@ -32,6 +33,8 @@
 #include <string_view>
 
 #include <nlohmann/json.hpp>
+
+#include "sdk/standin/StandinRedeem.h"
 
 namespace YaravoSDK::Standin {
 
@@ -72,6 +75,7 @@ struct StandinSettings {
     bool startPurchaseThrows = false;
     bool signOutSucceeds = true;
     bool telemetryFile = true;
+    StandinRedeemSettings redeem;
 
     // The settings, or why the text does not describe valid ones (the reason becomes the
     // "CONFIG_INVALID: ..." exception). scenarioJson, when set, is merged over "standin".

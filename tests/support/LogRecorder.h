@@ -6,7 +6,9 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/platform/Log.h"
 
@@ -35,6 +37,12 @@ public:
             if (m.level == level && std::string_view(m.payload.data(), m.payload.size()).find(fragment) != std::string_view::npos)
                 ++n;
         return n;
+    }
+    // Every recorded line, oldest first.
+    std::vector<std::string> Lines() const {
+        std::vector<std::string> out;
+        for (auto& m : sink_->last_raw()) out.emplace_back(m.payload.data(), m.payload.size());
+        return out;
     }
     int Errors(std::string_view fragment = "") const { return Count(spdlog::level::err, fragment); }
     int Warnings(std::string_view fragment = "") const { return Count(spdlog::level::warn, fragment); }

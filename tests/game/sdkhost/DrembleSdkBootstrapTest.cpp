@@ -120,7 +120,8 @@ TEST_F(DrembleSdkBootstrapTest, TheLoaderWaitsBehindTheGateUntilTheSdkIsReady) {
     ASSERT_TRUE(StepUntil([&] { return Settled(); }));
     ASSERT_TRUE(Host()->IsReady()) << Host()->LastBlockedError();
     EXPECT_FALSE(Host()->IsBlocked());
-    EXPECT_EQ(logs.Infos("[DrembleSdkBootstrap] 启动完成，开放场景闸门: player-1"), 1);
+    EXPECT_EQ(logs.Infos("[DrembleSdkBootstrap] 启动完成，开放场景闸门: (signed in)"), 1);
+    EXPECT_EQ(logs.Infos("player-1"), 0) << "the account id stays out of the log";
     EXPECT_TRUE(StepUntil([&] { return world->scenes().GetSceneByName("Main") != nullptr; }, 1200))
         << "the starter went on to the splash and home once the gate opened";
 }
@@ -157,12 +158,11 @@ TEST_F(DrembleSdkBootstrapTest, ABlockedStartUpKeepsThePlayerOnTheStartScreenWit
     EXPECT_TRUE(panel->blockedControls->activeSelf());
 
     // An SDK block is the SDK's to lift: Retry only starts a new login attempt.
-    int attempts = 0;
-    SdkHostHooks::BeginLoginAttempt = [&] { ++attempts; };
+    const int attempt = Host()->LoginDiag().attempt();
     const int initializes = Calls("initialize");
     Host()->Retry();
     for (int i = 0; i < 10; ++i) Frame();
-    EXPECT_EQ(attempts, 1);
+    EXPECT_EQ(Host()->LoginDiag().attempt(), attempt + 1);
     EXPECT_EQ(Calls("initialize"), initializes);
     EXPECT_TRUE(Host()->IsBlocked());
 
@@ -342,10 +342,6 @@ TEST_F(DrembleSdkBootstrapTest, EveryEventGoesToItsConsumersInOrderAndOneThatThr
         order.push_back("router:" + key);
         throw std::runtime_error("route");
     });
-    SdkHostHooks::LoginDiagnosticsEvent = [&](const std::string& e, const std::string&) {
-        order.push_back("login:" + e);
-        throw std::runtime_error("login");
-    };
     SdkHostHooks::ProcessPurchase = [&](const std::string& key, const std::string& product, const std::string& reward) {
         order.push_back("deliver:" + key + "/" + product + "/" + reward);
         throw std::runtime_error("delivery");
@@ -353,11 +349,10 @@ TEST_F(DrembleSdkBootstrapTest, EveryEventGoesToItsConsumersInOrderAndOneThatThr
     sdk->standin()->InjectEvent(YaravoSDK::SdkEvents::PurchaseVerified,
                                 R"({"transactionKey":"txn-1","productId":"com.fennowick.coins1000","rewardJson":{"coin":5}})");
     Frame();
-    EXPECT_EQ(order, (std::vector<std::string>{"cloud:PurchaseVerified", "router:txn-1", "login:PurchaseVerified",
+    EXPECT_EQ(order, (std::vector<std::string>{"cloud:PurchaseVerified", "router:txn-1",
                                                "deliver:txn-1/com.fennowick.coins1000/{\"coin\":5}"}));
     EXPECT_EQ(logs.Errors("[DrembleSdkBootstrap] 云存档诊断异常: diag"), 1);
     EXPECT_EQ(logs.Errors("[DrembleSdkBootstrap] 事件路由异常: route"), 1);
-    EXPECT_EQ(logs.Errors("[DrembleSdkBootstrap] 登录诊断异常: login"), 1);
     EXPECT_EQ(logs.Errors("[YaravoSDK] handler error: delivery"), 1) << "the host's own step is the bridge's to log";
 }
 
