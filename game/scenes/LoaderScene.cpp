@@ -4,14 +4,16 @@
 #include "engine/platform/PreferenceStore.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
+#include "game/home/pass/MembershipPassWindow.h"
 #include "game/home/periphery/NotificationManager.h"
+#include "game/home/periphery/PeripheryWiring.h"
 #include "game/scenes/SceneUi.h"
 #include "game/sdkhost/DremblePaymentAdapter.h"
+#include "game/sdkhost/DremblePaymentOverlay.h"
 #include "game/sdkhost/DrembleCloudDiagnostics.h"
 #include "game/sdkhost/DrembleSdkBootstrap.h"
 #include "game/sdkhost/DrembleSnapshotProvider.h"
 #include "game/sdkhost/DrembleStartupPanel.h"
-#include "game/home/pass/MembershipPassWindow.h"
 #include "game/shell/GameLoader.h"
 #include "game/shell/PlayerPrefsHelper.h"
 #include "game/shell/QuorvelGameConfigUpdater.h"
@@ -48,6 +50,9 @@ void BuildLoaderScene(engine::Scene& scene) {
     MembershipPassWindow::InstallHooks();
     DremblePaymentAdapter::InstallHooks();
     DrembleCloudDiagnostics::InstallHooks();
+    DremblePaymentOverlay::InstallHooks();
+    // The reminders, settings and redeem-code dialog reach the pass, the shop and the SDK host.
+    PeripheryWiring::Install();
     // First in wake order: every later service reads the save store as it wakes.
     scene.CreateObject("PlayerPrefsHelper").AddComponent<PlayerPrefsHelper>();
     // Shows the player what went wrong with the saved progress, once a scene has dialogs.

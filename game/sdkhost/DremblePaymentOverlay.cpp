@@ -4,6 +4,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/sdkhost/SdkHostHooks.h"
 
 namespace Quorvel {
 
@@ -91,6 +92,18 @@ bool DremblePaymentOverlay::IsVisible() { return _instance.IsAlive(); }
 const std::string& DremblePaymentOverlay::message() const {
     static const std::string none;
     return _message.IsAlive() ? _message->text : none;
+}
+
+void DremblePaymentOverlay::InstallHooks() {
+    SdkHostHooks::ShowBusyOverlay = [](const std::string& text) { Show(text); };
+    SdkHostHooks::HideBusyOverlay = [] { Hide(); };
+    SdkHostHooks::IsBusyOverlayObject = [](const engine::GameObject& root) {
+        DremblePaymentOverlay* overlay = Instance();
+        if (!overlay) return false;
+        const engine::GameObject* top = &overlay->gameObject();
+        while (top->parent()) top = top->parent();
+        return top == &root;
+    };
 }
 
 }  // namespace Quorvel

@@ -24,6 +24,8 @@ public:
     // Destroys the overlay; nothing when none is up.
     static void Hide();
     static bool IsVisible();
+    // Lets sign-out show and hide the overlay through the SDK host's hooks.
+    static void InstallHooks();
     // The live overlay, or null.
     static DremblePaymentOverlay* Instance() { return _instance.get(); }
     const std::string& message() const;

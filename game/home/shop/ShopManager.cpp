@@ -7,6 +7,7 @@
 #include "engine/platform/Log.h"
 #include "game/home/GameManager.h"
 #include "game/home/HomeHooks.h"
+#include "game/home/pass/PassShopHooks.h"
 #include "game/sdkhost/DremblePaymentFlow.h"
 #include "game/sdkhost/DrembleSdkBootstrap.h"
 #include "game/sdkhost/RechargeCatalog.h"
@@ -69,6 +70,7 @@ void ShopManager::OnDestroy() {
     if (!IsRegisteredInstance()) return;
     ShopCatalogHooks::Reset();
     HomeShopHooks::WaitForSdkReadyAndNotify = nullptr;
+    PassShopHooks::PurchaseMembershipPass = nullptr;
     ClearSignleton();
 }
 
@@ -83,6 +85,10 @@ void ShopManager::InstallHooks() {
     };
     HomeShopHooks::WaitForSdkReadyAndNotify = [] {
         if (ShopManager* shop = Instance()) shop->InitShop();
+    };
+    // The pass dialog sells its paid tracks through the shop's purchase start.
+    PassShopHooks::PurchaseMembershipPass = [](MembershipPassKind kind) {
+        if (ShopManager* shop = Instance()) shop->PurchaseMembershipPass(kind);
     };
     // Purchases grant through the reward catalogue, which asks for the home controller (a pass
     // is granted only at home) and lets coins fly into the home's counter.

@@ -89,7 +89,9 @@ TEST_F(ShippedLevelsTest, TheFirstFiveAreGentle) {
             needed += g.count;
         }
         EXPECT_LE(needed, 2 * info.moves) << "two blocks a move will do";
-        for (int32_t v : info.cells) EXPECT_TRUE(v == 0 || v == 1) << "no placed pieces yet";
+        // A tutorial may place the colour blocks it points at; nothing else is placed yet.
+        for (int32_t v : info.cells)
+            EXPECT_TRUE(v == 0 || v == 1 || IsBlockType(ToItemType(v))) << "no placed specials or obstacles yet";
         EXPECT_EQ(info.colorCount, -1) << "the level's four colours";
     }
 }

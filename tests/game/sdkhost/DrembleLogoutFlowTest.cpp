@@ -50,21 +50,30 @@ class DrembleLogoutFlowTest : public testing::ShellTest {
 protected:
     DrembleLogoutFlowTest() {
         StartupGate::SetAccessor(nullptr);
-        HomeShopHooks::CancelAllNotifications = [this] { ++cancelled; };
-        RecordOverlay();
         RegisterGameScenes(*world);
         // Made before the first scene, as the program does.
         FloatingTextManager::Bootstrap();
     }
-    void RecordOverlay() {
-        SdkHostHooks::ShowBusyOverlay = [this](const std::string& text) { overlay.push_back("show:" + text); };
-        SdkHostHooks::HideBusyOverlay = [this] { overlay.push_back("hide"); };
+    // Counts the reminders' cancel and records the busy overlay's calls, still passing them on to
+    // what the start-up installed (the real notification manager and overlay).
+    void WatchHooks() {
+        SdkHostHooks::ShowBusyOverlay = [this, show = SdkHostHooks::ShowBusyOverlay](const std::string& text) {
+            overlay.push_back("show:" + text);
+            if (show) show(text);
+        };
+        SdkHostHooks::HideBusyOverlay = [this, hide = SdkHostHooks::HideBusyOverlay] {
+            overlay.push_back("hide");
+            if (hide) hide();
+        };
+        HomeShopHooks::CancelAllNotifications = [this, cancel = HomeShopHooks::CancelAllNotifications] {
+            ++cancelled;
+            if (cancel) cancel();
+        };
     }
     // A stand-in with another scenario (the old one takes the SDK side's hooks with it).
     void UseSdk(const std::string& scenario) {
         sdk.reset();
         sdk = std::make_unique<testing::StandinSdk>(scenario);
-        RecordOverlay();
     }
     ~DrembleLogoutFlowTest() override {
         HomeShopHooks::CancelAllNotifications = nullptr;
@@ -122,6 +131,7 @@ protected:
 TEST_F(DrembleLogoutFlowTest, TheNextAccountSeesItsOwnProgressAndTheFirstKeepsItsCloudCopy) {
     world->scenes().LoadScene(FirstSceneName());
     ASSERT_TRUE(StepUntil([&] { return AtHome(); }));
+    WatchHooks();
     ResourceManager* first = ResourceManager::Instance();
     first->SetResourceValue(RT::Coin, 4321);
     first->SetResourceValue(RT::CurrentLevel, 9);
@@ -189,6 +199,7 @@ TEST_F(DrembleLogoutFlowTest, ARefusedSignOutLeavesEverythingAndSaysSo) {
     UseSdk(R"({"bootstrap":{"stageDelayMs":0},"terms":{"autoAccept":true},"failures":{"signOut":false}})");
     world->scenes().LoadScene(FirstSceneName());
     ASSERT_TRUE(StepUntil([&] { return AtHome(); }));
+    WatchHooks();
     engine::Ref<ResourceManager> wallet(ResourceManager::Instance());
     ASSERT_TRUE(Flow().RequestLogout());
     for (int i = 0; i < 5; ++i) Frame();

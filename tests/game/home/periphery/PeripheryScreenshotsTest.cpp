@@ -106,9 +106,9 @@ protected:
     std::string outDir = std::string(QUORVEL_TEST_BINARY_DIR) + "/screenshots";
 };
 
-TEST_F(PeripheryScreenshotsTest, TheHomeSchedulesTheChallengeRemindersAndShowsItsSettingsDialogs) {
+TEST_F(PeripheryScreenshotsTest, TheHomeSchedulesItsRemindersAndShowsItsSettingsDialogs) {
     // Level 12, then a new start: the challenge is made at that start, and the home's refresh
-    // schedules its two reminders a second later.
+    // schedules its two reminders a second later, beside the pass's and the offer's.
     BootToHome();
     ResourceManager::Instance()->SetResourceValue(ResourceType::CurrentLevel, 12);
     RestartProgram();
@@ -116,11 +116,14 @@ TEST_F(PeripheryScreenshotsTest, TheHomeSchedulesTheChallengeRemindersAndShowsIt
     ASSERT_EQ(ChallengeProducer::Instance()->ActiveChallenges.size(), 1u);
     Frames(70);
     std::vector<engine::ScheduledNotification> pending = notifications->Pending();
-    ASSERT_EQ(pending.size(), 2u);
-    EXPECT_EQ(pending[0].title, NotificationRefresh::kChallengeStartTitle);
-    EXPECT_EQ(pending[0].fireAtMs, now + 28'800'000);
-    EXPECT_EQ(pending[1].title, NotificationRefresh::kChallengeEndTitle);
-    EXPECT_EQ(pending[1].fireAtMs, now + 68'400'000);
+    // The pass's season end and the shipped catalogue's special offer come first, then the challenge.
+    ASSERT_EQ(pending.size(), 4u);
+    EXPECT_EQ(pending[0].text, NotificationRefresh::kPassTwoDaysText);
+    EXPECT_EQ(pending[1].text, NotificationRefresh::kOfferText);
+    EXPECT_EQ(pending[2].title, NotificationRefresh::kChallengeStartTitle);
+    EXPECT_EQ(pending[2].fireAtMs, now + 28'800'000);
+    EXPECT_EQ(pending[3].title, NotificationRefresh::kChallengeEndTitle);
+    EXPECT_EQ(pending[3].fireAtMs, now + 68'400'000);
 
     GameManager::Instance()->Settings();
     Frames(30);
