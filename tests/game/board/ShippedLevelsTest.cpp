@@ -85,7 +85,10 @@ TEST_F(ShippedLevelsTest, TheFirstFiveAreGentle) {
             needed += g.count;
         }
         EXPECT_LE(needed, 2 * info.moves) << "two blocks a move will do";
-        for (int32_t v : info.cells) EXPECT_TRUE(v == 0 || v == 1) << "no placed pieces yet";
+        // A tutorial may fix the colours of the blocks it points at, so the group it asks for is
+        // there whatever the deal.
+        for (int32_t v : info.cells)
+            EXPECT_TRUE(v == 0 || v == 1 || IsBlockType(ToItemType(v))) << "no placed pieces but plain blocks yet";
         EXPECT_EQ(info.colorCount, -1) << "the level's four colours";
     }
 }
