@@ -34,10 +34,6 @@ std::vector<LevelFile> ShippedLevels() {
     return out;
 }
 
-// The levels played to their end here: every hand-made one (1-42) and every fiftieth generated one;
-// the level bot's own test plays a spread of the rest through the match.
-bool PlayedHere(int number) { return number <= 42 || number % 50 == 0 || number == 601; }
-
 class ShippedLevelsTest : public BoardTest {};
 
 // Goal keys that no template stands for: the pieces of a group count for them (any coloured balloon
@@ -89,9 +85,10 @@ TEST_F(ShippedLevelsTest, TheFirstFiveAreGentle) {
             needed += g.count;
         }
         EXPECT_LE(needed, 2 * info.moves) << "two blocks a move will do";
-        // A tutorial may place the colour blocks it points at; nothing else is placed yet.
+        // A tutorial may fix the colours of the blocks it points at, so the group it asks for is
+        // there whatever the deal.
         for (int32_t v : info.cells)
-            EXPECT_TRUE(v == 0 || v == 1 || IsBlockType(ToItemType(v))) << "no placed specials or obstacles yet";
+            EXPECT_TRUE(v == 0 || v == 1 || IsBlockType(ToItemType(v))) << "no placed pieces but plain blocks yet";
         EXPECT_EQ(info.colorCount, -1) << "the level's four colours";
     }
 }
@@ -129,7 +126,6 @@ TEST_F(ShippedLevelsTest, TappingTheLargestGroupPlaysEveryLevelToItsEndAndTheBoa
     UseRealTemplates();
     int won = 0;
     for (const LevelFile& f : ShippedLevels()) {
-        if (!PlayedHere(f.number)) continue;
         SCOPED_TRACE("level " + std::to_string(f.number));
         BoardRandom::SetClockSeedSource([n = f.number] { return static_cast<uint32_t>(n); });
         {
