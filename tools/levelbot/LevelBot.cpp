@@ -9,7 +9,6 @@
 
 #include "engine/codec/Json.h"
 #include "engine/core/World.h"
-#include "engine/platform/AssetFolder.h"
 #include "engine/platform/MemoryPreferenceStore.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/render/Camera.h"
@@ -43,6 +42,7 @@ constexpr double kStep = 1.0 / 60;
 // Game seconds the match may take to start, and to show its result once it has ended.
 constexpr double kStartLimit = 30;
 constexpr double kEndLimit = 120;
+constexpr int kTutorialActionLimit = 100;
 
 using Cell = std::pair<int, int>;
 
@@ -77,9 +77,17 @@ public:
         if (!Settle()) return End(Outcome::Locked, "the loaded level does not come to rest");
         if (!o_.picture.empty()) Picture(o_.picture);
 
+        int tutorialActions = 0;
         while (true) {
             if (Ended()) return Finish();
             if (match_->Moves() <= 0) return AwaitLoss();
+            if (MatchTutorialHooks::Active()) {
+                // A player follows the steps: the tool a step points at, the piece it accepts, or a
+                // tap anywhere for a step that only shows something.
+                if (++tutorialActions > kTutorialActionLimit)
+                    return End(Outcome::Stuck, "the tutorial did not let go after " + std::to_string(kTutorialActionLimit) + " actions");
+                if (FollowTutorialStep()) continue;
+            }
             std::optional<Choice> choice = Choose();
             if (!choice) {
                 // The board's own no-move check may still answer for a board without a group.
@@ -88,11 +96,12 @@ public:
                                                std::to_string(match_->Moves()) + " moves left");
             }
             const int before = match_->Moves();
+            const bool duringTutorial = MatchTutorialHooks::Active();
             if (!TapPiece(*choice->piece)) return End(Outcome::Stuck, detail_);
             if (match_->Moves() < before) {
                 ++result_.movesPlayed;
                 refused_.clear();
-            } else if (!Ended()) {
+            } else if (!Ended() && !duringTutorial) {
                 // The match took no move from this tap: the bot tries the others before it gives up.
                 refused_.insert(choice->piece);
                 ++result_.refusedTaps;
@@ -398,6 +407,30 @@ private:
                     return Choice{i, 0, 1};
         }
         return best;
+    }
+
+    // ---- the tutorial ----
+
+    // True when it acted on a step that asks for no board piece: a tool button or a tap anywhere.
+    bool FollowTutorialStep() {
+        if (MatchTutorialHooks::IsClickOnToolAcceptable) {
+            for (int t = 2; t <= 5; ++t) {
+                if (!MatchTutorialHooks::IsClickOnToolAcceptable(t)) continue;
+                if (match_->GetActiveToolType() == static_cast<GameMatch::ToolType>(t)) return false;
+                // What the tool's button does.
+                match_->ActiveTool(static_cast<GameMatch::ToolType>(t));
+                Settle();
+                return true;
+            }
+        }
+        if (Choose()) return false;
+        const engine::Vec2 centre{o_.screenWidth * 0.5f, o_.screenHeight * 0.5f};
+        engine::Input::QueuePointerDown(centre);
+        Frame();
+        engine::Input::QueuePointerUp(centre);
+        Frame();
+        Settle();
+        return true;
     }
 
     // ---- the finger ----

@@ -48,7 +48,7 @@ DISCO_BALLS = [11, 12, 13, 14, 15, 16]
 class Kind:
     """A kind of piece as a level uses it: what it places, what the goal counts and how hard."""
 
-    def __init__(self, name, types, goal, placement, weight, count=(2, 8), goal_count=None, needs=()):
+    def __init__(self, name, types, goal, placement, weight, count=(2, 8), goal_count=None):
         self.name = name
         self.types = types  # placed cell values, one drawn per placed piece
         self.goal = goal  # the goal key it adds, or None
@@ -56,7 +56,6 @@ class Kind:
         self.weight = weight  # how much harder a level with it plays (1 = like a box)
         self.count = count  # pieces placed, easiest to hardest
         self.goal_count = goal_count  # (lo, hi) for producers; None: one per placed piece
-        self.needs = needs  # placed types that must have a template
 
 
 KINDS = [
@@ -169,15 +168,11 @@ def ramp(n):
     return (n - FIRST_GENERATED) / float(LAST_LEVEL - FIRST_GENERATED)
 
 
-def intro_kinds():
-    return [k for k in KINDS]
-
-
 def intro_level(n):
-    """The kind level n brings in, or None once every kind has had its own easy level."""
+    """The kind level n brings in, in the order of KINDS, or None once every kind has had its own
+    easy level."""
     i = n - FIRST_GENERATED
-    kinds = intro_kinds()
-    return kinds[i] if 0 <= i < len(kinds) else None
+    return KINDS[i] if 0 <= i < len(KINDS) else None
 
 
 def target_rate(n):
@@ -513,6 +508,7 @@ GOAL_NAMES = {
 def write_table(rows, bot, started):
     won_all = sum(1 for r in rows if r[1] == r[2])
     never = [r[0] for r in rows if r[1] == 0]
+    broken = ["%d (%s)" % (r[0], ", ".join(r[4])) for r in rows if r[4]]
     head = [
         "# Levels",
         "",
@@ -524,6 +520,7 @@ def write_table(rows, bot, started):
         "",
         "Won in every try: %d of %d levels. Never won by the bot: %s."
         % (won_all, len(rows), ", ".join(map(str, never)) if never else "none"),
+        "Plays whose board locked, left nothing to tap or did not start: %s." % (", ".join(broken) if broken else "none"),
         "The bot played %d games in %.0f s of its own time (%.0f s of wall time for this table and the levels it made)."
         % (bot.plays, bot.seconds, time.time() - started),
         "",
@@ -589,7 +586,8 @@ def main():
         with open(os.path.join(LEVEL_DIR, "level_%03d.json" % n)) as f:
             level = json.load(f)
         wins = sum(p["won"] for p in plays)
-        rows.append((n, wins, len(plays), table_row(n, level, plays, kinds_of(level), first_seen)))
+        broken = [p["outcome"] for p in plays if p["outcome"] in ("locked", "stuck", "failed")]
+        rows.append((n, wins, len(plays), table_row(n, level, plays, kinds_of(level), first_seen), broken))
     write_table(rows, bot, started)
     log("wrote %s: %d levels, %d plays in %.0f s of bot time" % (TABLE, len(rows), bot.plays, bot.seconds))
 

@@ -9,6 +9,9 @@
 
 #include "engine/codec/Json.h"
 #include "engine/platform/AssetFolder.h"
+#include "game/board/Item.h"
+#include "game/match/GameMatch.h"
+#include "game/match/MatchHooks.h"
 #include "tools/levelbot/LevelBot.h"
 
 namespace Quorvel::LevelBot {
@@ -74,6 +77,26 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{"CountsOnlyWhatAGoalStillNeeds", "[3, 3, 3, 3, 2, 4, 4, 4]",
                    R"([{"type": 3, "count": 2}, {"type": 4, "count": 30}])", 1, Outcome::OutOfMoves, 30}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A tutorial step that accepts one cell only: the bot taps what the step points at, not what its
+// own rule would take, and goes back to its rule once the step is over.
+TEST(LevelBot, FollowsATutorialStepThatPointsAtOnePiece) {
+    int steps = 0;
+    MatchTutorialHooks::IsTutorialActive = [&steps] { return steps == 0; };
+    MatchTutorialHooks::IsClickOnItemAcceptable = [](Item& item) { return item.x == 0 && item.y == 0; };
+    // The tool switch at the level's load advances a tutorial too; this step waits for the tap.
+    MatchTutorialHooks::NextStep = [&steps] {
+        if (GameMatch* m = GameMatch::Instance(); m && m->isStarted()) ++steps;
+    };
+    // Red would win at once; the step points at the green group at the left end.
+    const PlayResult r = PlayText(RowLevel("[4, 4, 4, 4, 2, 3, 3, 3]", R"([{"type": 3, "count": 3}])", 2));
+    MatchTutorialHooks::IsTutorialActive = nullptr;
+    MatchTutorialHooks::IsClickOnItemAcceptable = nullptr;
+    MatchTutorialHooks::NextStep = nullptr;
+    EXPECT_EQ(steps, 1) << "one played tap ended the step";
+    EXPECT_EQ(r.outcome, Outcome::Won) << r.detail;
+    EXPECT_EQ(r.movesPlayed, 2) << "the step's tap, then the red group";
+}
 
 TEST(LevelBot, PlaysUntilTheMatchRunsOutOfMovesAndCountsEveryMove) {
     // Red groups everywhere but far too many red asked for.
