@@ -162,6 +162,28 @@ TEST_F(SceneManagerTest, DontDestroyOnLoadSurvivesASingleLoad) {
     EXPECT_EQ(world.FindObjectsOfType<Recorder>().size(), 2u);  // B-obj and Part
 }
 
+TEST_F(SceneManagerTest, AKeptObjectMovedBackIntoASceneGoesWhenThatSceneIsUnloaded) {
+    scenes().LoadScene("A");
+    GameObject& keeper = Make("Keeper");
+    GameObject& part = keeper.CreateChild("Part");
+    Record(keeper);
+    scenes().DontDestroyOnLoad(keeper);
+    Scene* a = scenes().GetSceneByName("A");
+    ASSERT_NE(a, nullptr);
+
+    EXPECT_FALSE(scenes().MoveGameObjectToScene(part, *a)) << "only a root moves";
+    ASSERT_TRUE(scenes().MoveGameObjectToScene(keeper, *a));
+    EXPECT_EQ(keeper.scene(), a);
+    EXPECT_EQ(part.scene(), a) << "with its children";
+    EXPECT_EQ(scenes().persistentScene().rootCount(), 0u);
+
+    scenes().LoadScene("B");  // the single load unloads A, and the keeper with it
+    Frame();
+    Frame();
+    EXPECT_EQ(world.Find("Keeper"), nullptr);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "OnDestroy:Keeper"), 1);
+}
+
 // A scene object with a routine and a task that both read their component every frame.
 class Ticker : public Component {
 public:
