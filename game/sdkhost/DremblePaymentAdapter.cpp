@@ -28,14 +28,6 @@ std::string Joined(const std::vector<std::string>& parts) {
 
 }  // namespace
 
-std::string DremblePaymentAdapter::KeyForLog(const std::string& transactionKey) {
-    uint64_t h = 1469598103934665603ull;  // FNV-1a
-    for (unsigned char c : transactionKey) h = (h ^ c) * 1099511628211ull;
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "#%08x", static_cast<unsigned>(h >> 32));
-    return buf;
-}
-
 bool DremblePaymentAdapter::HasReward(const Lines* lines, int32_t itemId) {
     if (!lines) return false;
     for (const auto& line : *lines)
@@ -55,9 +47,8 @@ void DremblePaymentAdapter::ProcessPurchase(const std::string& transactionKey, c
         Log::Error("[DremblePayment] 交易结果缺少 transactionKey，跳过发货");
         return;
     }
-    const std::string keyLog = KeyForLog(transactionKey);
     if (DrembleSnapshotProvider::IsTransactionProcessed(transactionKey)) {
-        Log::Info("[DremblePayment] 重复交易（忽略）: " + keyLog);
+        Log::Info("[DremblePayment] 重复交易（忽略）: " + transactionKey);
         DrembleRewardTransaction::DiscardIfCommitted(transactionKey);
         FinishPurchase(transactionKey, true);
         return;

@@ -25,9 +25,6 @@ public:
     static bool HasReward(const Lines* lines, int32_t itemId);
     static void SaveCloudNow(const std::string& reason);
 
-    // "#" and 8 hex digits of a stable hash: tells keys apart in a log without naming them.
-    static std::string KeyForLog(const std::string& transactionKey);
-
     // Makes the SDK host deliver purchases here.
     static void InstallHooks();
 };

@@ -49,7 +49,7 @@ TEST_F(DremblePaymentAdapterTest, EachDeliveryDecisionGrantsAndAnswersAsItShould
              DrembleSnapshotProvider::MarkTransactionProcessed("txn-old");
              PlayerPrefsHelper::SetString(journal, "{}");
          },
-         "txn-old", kCoins1000, "", 0, true, 0, "重复交易（忽略）: #"},
+         "txn-old", kCoins1000, "", 0, true, 0, "重复交易（忽略）: txn-old"},
         {"reward description invalid", {}, "txn-bad", kCoins1000, R"({"gold_bars":3})", 0, false, 0, "gold_bars"},
         {"pass product missing from the shop catalogue",
          [&] {
