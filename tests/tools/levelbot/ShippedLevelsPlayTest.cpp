@@ -2,9 +2,10 @@
 // authoring script validated them with. Each test writes its table (level, wins/tries, moves left
 // and stars on average over the wins) to its output.
 //
-// The sanitizer build plays fewer: QUORVEL_LEVELS_FIRST of the first ten, QUORVEL_LEVELS_SPREAD
-// levels of the generated range, every QUORVEL_LEVELS_HANDMADE_STEP-th hand-made one after the
-// first ten, QUORVEL_LEVELS_SEEDS tries each.
+// The build sets the sample (the sanitizer build plays fewer) and variables of the same names
+// override it: QUORVEL_LEVELS_FIRST of the first ten, QUORVEL_LEVELS_SPREAD levels of the
+// generated range, every QUORVEL_LEVELS_HANDMADE_STEP-th hand-made one after the first ten,
+// QUORVEL_LEVELS_SEEDS tries each.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -26,7 +27,8 @@ int EnvInt(const char* name, int fallback) {
     const char* v = std::getenv(name);
     return v && *v ? std::max(1, std::atoi(v)) : fallback;
 }
-int Seeds() { return EnvInt("QUORVEL_LEVELS_SEEDS", 3); }
+#define QUORVEL_SAMPLE(name) EnvInt(#name, name)
+int Seeds() { return QUORVEL_SAMPLE(QUORVEL_LEVELS_SEEDS); }
 
 struct LevelRow {
     int level = 0;
@@ -94,7 +96,7 @@ TEST(ShippedLevels, ThereAreAsManyFilesAsTheMatchReplays) { EXPECT_EQ(ShippedLev
 
 TEST(ShippedLevels, TheFirstTenAreWonInEveryTryWithMovesToSpare) {
     std::vector<int> levels;
-    for (int n = 1; n <= std::min(10, EnvInt("QUORVEL_LEVELS_FIRST", 10)); ++n) levels.push_back(n);
+    for (int n = 1; n <= std::min(10, QUORVEL_SAMPLE(QUORVEL_LEVELS_FIRST)); ++n) levels.push_back(n);
     for (const LevelRow& row : PlayAndPrint(levels, "the first ten")) {
         for (const PlayResult& r : row.plays) {
             EXPECT_TRUE(r.won()) << Describe(row, r);
@@ -111,7 +113,7 @@ constexpr int kSpreadParts = 4;
 class ShippedSpread : public ::testing::TestWithParam<int> {};
 
 TEST_P(ShippedSpread, IsWonAndNeverLocks) {
-    const int spread = std::max(2, EnvInt("QUORVEL_LEVELS_SPREAD", 40));
+    const int spread = std::max(2, QUORVEL_SAMPLE(QUORVEL_LEVELS_SPREAD));
     std::vector<int> levels;
     for (int i = GetParam(); i < spread; i += kSpreadParts) {
         const int n = kFirstGenerated + static_cast<int>((static_cast<long>(kLastLevel - kFirstGenerated) * i) / (spread - 1));
@@ -131,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(Generated, ShippedSpread, ::testing::Range(0, kSpreadPa
 // rule does not win all of them (docs/levels.md has its rates), but none may lock.
 TEST(ShippedLevels, TheHandMadeLevelsPlayToAnEndWithoutLocking) {
     std::vector<int> levels;
-    for (int n = 11; n < kFirstGenerated; n += EnvInt("QUORVEL_LEVELS_HANDMADE_STEP", 3)) levels.push_back(n);
+    for (int n = 11; n < kFirstGenerated; n += QUORVEL_SAMPLE(QUORVEL_LEVELS_HANDMADE_STEP)) levels.push_back(n);
     for (const LevelRow& row : PlayAndPrint(levels, "hand-made levels")) {
         if (const PlayResult* broken = row.Broken()) ADD_FAILURE() << Describe(row, *broken);
     }
