@@ -81,21 +81,15 @@ INSTANTIATE_TEST_SUITE_P(
 // A tutorial step that accepts one cell only: the bot taps what the step points at, not what its
 // own rule would take, and goes back to its rule once the step is over.
 TEST(LevelBot, FollowsATutorialStepThatPointsAtOnePiece) {
-    int steps = 0;
-    MatchTutorialHooks::IsTutorialActive = [&steps] { return steps == 0; };
-    MatchTutorialHooks::IsClickOnItemAcceptable = [](Item& item) { return item.x == 0 && item.y == 0; };
-    // The tool switch at the level's load advances a tutorial too; this step waits for the tap.
-    MatchTutorialHooks::NextStep = [&steps] {
-        if (GameMatch* m = GameMatch::Instance(); m && m->isStarted()) ++steps;
-    };
-    // Red would win at once; the step points at the green group at the left end.
-    const PlayResult r = PlayText(RowLevel("[4, 4, 4, 4, 2, 3, 3, 3]", R"([{"type": 3, "count": 3}])", 2));
-    MatchTutorialHooks::IsTutorialActive = nullptr;
-    MatchTutorialHooks::IsClickOnItemAcceptable = nullptr;
-    MatchTutorialHooks::NextStep = nullptr;
-    EXPECT_EQ(steps, 1) << "one played tap ended the step";
+    // Red would win at once; the level's lesson points at the green group at the left end.
+    std::string text = RowLevel("[4, 4, 4, 4, 2, 3, 3, 3]", R"([{"type": 3, "count": 3}])", 2);
+    text.pop_back();
+    text += R"(, "tutorial": {"id": 30, "steps": [{"name": "Blast", "type": 7, "items": [{"x": 0, "y": 0}],)"
+            R"( "showHand": true, "handPosition": {"x": 0, "y": 0}}]}})";
+    const PlayResult r = PlayText(text);
     EXPECT_EQ(r.outcome, Outcome::Won) << r.detail;
     EXPECT_EQ(r.movesPlayed, 2) << "the step's tap, then the red group";
+    EXPECT_EQ(r.score, 70) << "four green for the lesson, then three red";
 }
 
 TEST(LevelBot, PlaysUntilTheMatchRunsOutOfMovesAndCountsEveryMove) {
