@@ -237,6 +237,7 @@ void GameMatch::PositionCamera() {
     const float h = static_cast<float>(grid->gridHeight);
     engine::Transform& t = cam->transform();
     float size = std::max(max_projectionSize, boardSideMargin + h * 0.5f);
+    if (boardViewBand > 0 && boardViewBand < 1) size = std::max(size, (boardSideMargin + h * 0.5f) / boardViewBand);
     if (const float aspect = cam->aspect(); aspect > 0) size = std::max(size, (boardSideMargin + w * 0.5f) / aspect);
     cam->orthographicSize = size;
     engine::Vec3 position = t.position();

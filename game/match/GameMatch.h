@@ -88,6 +88,9 @@ public:
     // Where the board's middle row sits below the view's centre, in view half-heights, so that it
     // stands between bars of unequal height. Unset, the camera keeps its own height.
     std::optional<float> boardViewShift;
+    // The share of the view's height the bars leave free for the board: a tall board is framed so
+    // that its rows stand in that band, never under the bars, where taps reach the bars instead.
+    float boardViewBand = 1.0f;
     std::vector<ToolInfo> ToolsInfo;  // element 0 is the default tool
     std::map<ToolType, ToolInfo> Tools;
     ToolType currentToolType = ToolType::None;

@@ -112,6 +112,7 @@ void BuildMatchScene(engine::Scene& scene) {
     }
     // The board stands midway between the top bar and the taller-or-shorter bottom bar.
     match.boardViewShift = (MatchDisplay::kTopBarHeight - MatchDisplay::kBottomBarHeight) / engine::Canvas::kReferenceHeight;
+    match.boardViewBand = 1.0f - (MatchDisplay::kTopBarHeight + MatchDisplay::kBottomBarHeight) / engine::Canvas::kReferenceHeight;
     match.moveDisplayer = display.moveDisplayer;
     match.starProgressBar = display.starProgressBar;
     match.scoreDisplayer = display.scoreDisplayer;

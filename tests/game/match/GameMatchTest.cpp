@@ -171,6 +171,30 @@ TEST_F(GameMatchTest, TheCameraFramesTheBoard) {
     }
 }
 
+TEST_F(GameMatchTest, ATallBoardIsFramedBetweenTheBars) {
+    engine::Screen::SetSize(500, 1000);  // aspect 0.5
+    struct Case {
+        int w, h;
+        float size;
+    };
+    // Half the view is left between the bars: 3 x 13 needs (0.85 + 6.5) / 0.5; the others fit as before.
+    for (const Case& c : std::vector<Case>{{3, 13, 14.7f}, {9, 9, 10.7f}, {3, 3, 7.3f}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        engine::GameObject& go = world->CreateObject("Framing");
+        go.SetActive(false);
+        GameMatch& m = go.AddComponent<GameMatch>();
+        m.camera = camera;
+        m.itemGrid = grid;
+        m.boardViewBand = 0.5f;
+        grid->gridWidth = c.w;
+        grid->gridHeight = c.h;
+        m.PositionCamera();
+        EXPECT_NEAR(camera->orthographicSize, c.size, 1e-4);
+        EXPECT_LE(c.h * 0.5f + m.boardSideMargin, camera->orthographicSize * m.boardViewBand + 1e-4)
+            << "every row stands inside the band";
+    }
+}
+
 // ---------------------------------------------------------------- pre-level boosters
 
 // Eight blocks and a goal that stays open; the boosters land on three of them.
