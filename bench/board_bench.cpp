@@ -53,7 +53,8 @@ struct Bench {
     ItemGrid* grid = nullptr;
 };
 
-// A tap anywhere on a settled random board: the search from each of the 81 cells in turn.
+// A tap anywhere on a settled random board: the search from each of the 81 cells in turn (goal:
+// under 0.3 us).
 void BM_GroupSearchFromATap(benchmark::State& state) {
     Bench b;
     BoardRandom::Seed(11);
@@ -86,6 +87,24 @@ void BM_GroupSearchWholeBoard(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GroupSearchWholeBoard);
+
+// The largest board a level may have, 20 x 13, all one colour: the search stays linear in the
+// group (goal: under 5 us).
+void BM_GroupSearchWholeBoard20x13(benchmark::State& state) {
+    Bench b;
+    std::string text = R"({"level":30,"width":20,"height":13,"moves":30,"points":[1,2,3],"cells":[)";
+    for (int i = 0; i < 20 * 13; ++i) text += i ? ",2" : "2";
+    b.Load(text + "]}");
+    auto* block = dynamic_cast<Item_SimpleBlock*>(b.grid->GetCell(10, 6)->content());
+    size_t members = 0;
+    for (auto _ : state) {
+        auto group = block->GetSameColorAround();
+        members = group.size();
+        benchmark::DoNotOptimize(group.data());
+    }
+    state.counters["group"] = static_cast<double>(members);
+}
+BENCHMARK(BM_GroupSearchWholeBoard20x13);
 
 void BM_PassOnASettledBoard(benchmark::State& state) {
     Bench b;

@@ -5,17 +5,26 @@
 #include <SDL_ttf.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "bench/BoardScene.h"
 #include "engine/core/World.h"
+#include "engine/codec/Json.h"
 #include "engine/platform/Log.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/SpriteAtlas.h"
+#include "engine/tween/TweenManager.h"
+#include "game/board/BoardHooks.h"
+#include "game/board/BoardRandom.h"
+#include "game/board/BoardSetup.h"
+#include "game/board/Item.h"
+#include "game/board/ItemGrid.h"
 
 namespace {
 
@@ -212,6 +221,99 @@ void BM_BoardPlusUi(benchmark::State& state) {
     state.counters["ui_draws"] = static_cast<double>(UiDraws().size() + texts.size());
 }
 BENCHMARK(BM_BoardPlusUi)->ArgName("direct")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The heaviest frame a match draws: a rainbow (two disco balls tapped together) going off on a full
+// 9 x 9 board of the game's own pieces, under the match UI with three goal icons flying to the panel and
+// the score and moves counters stepping (their text made again every frame). Each iteration
+// plays the whole rainbow until the board rests; max_ms is its heaviest frame (step and draw),
+// x_bare that frame against a bare one.
+void BM_HeaviestMatchFrame(benchmark::State& state) {
+    engine::Log::SetEnabled(false);
+    std::vector<engine::Sprite> texts = MakeTextSprites();
+    TTF_Font* font = TTF_WasInit() ? TTF_OpenFont(QUORVEL_FONT_DIR "/DejaVuSans-Bold.ttf", 24) : nullptr;
+    if (texts.empty() || !font) {
+        state.SkipWithError("cannot render the UI text (DejaVu font or SDL_ttf missing)");
+        return;
+    }
+    auto device = MakeDevice(state);
+    const double bare = BareFrameSeconds(*device);
+    std::string level = R"({"level":30,"width":9,"height":9,"moves":30,"points":[1,2,3],"cells":[)";
+    for (int i = 0; i < 81; ++i) level += std::string(i ? "," : "") + (i == 40 ? "11" : i == 49 ? "12" : "0");
+    level += "]}";
+    double heaviest = 0, total = 0;
+    int64_t frames = 0;
+    for (auto _ : state) {
+        engine::World world;
+        world.time().setMaximumDeltaTime(100);
+        engine::Camera* camera = nullptr;
+        world.scenes().Register("Match", [&camera](engine::Scene& s) {
+            camera = &s.CreateObject("Camera").AddComponent<engine::Camera>();
+            camera->orthographicSize = 9.6f / (2.0f * kWidth / kHeight);
+        });
+        world.scenes().LoadScene("Match");
+        Quorvel::BoardRandom::Seed(5);
+        Quorvel::ItemGrid& grid = Quorvel::BoardSetup::Build(world.CreateObject("Board"), Quorvel::GameConfig{});
+        grid.LoadLevel(30, *engine::codec::ParseJson(level));
+        // The board fills the width, its centre cell in the middle of the screen.
+        if (const Quorvel::Item* centre = grid.GetCell(4, 4)->content(); centre && camera) {
+            const engine::Vec3 at = centre->transform().position();
+            camera->transform().setPosition({at.x, at.y, camera->transform().position().z});
+        }
+        Quorvel::BoardHooks::IsMatchStarted = [] { return true; };
+        world.Step(1.0 / 120);
+        if (Quorvel::Item* ball = grid.GetCell(4, 4)->content(); !ball || !ball->OnClick()) {
+            state.SkipWithError("the two disco balls did not merge");
+            break;
+        }
+        engine::RenderPipeline pipeline;
+        pipeline.Install(world, *device);
+        int64_t frame = 0;
+        engine::Connection ui = pipeline.overlay.Connect([&](engine::RenderDevice& d) {
+            for (const UiDraw& u : UiDraws()) {
+                const engine::Sprite& sp = *engine::SpriteAtlas::Get(u.sprite);
+                if (u.sliced) d.DrawSpriteSliced(sp, u.rect, u.tint, u.borderScale);
+                else d.DrawSprite(sp, u.rect, 0, u.tint);
+            }
+            for (size_t i = 0; i < texts.size(); ++i) {
+                const UiText& t = UiTexts()[i];
+                d.DrawSprite(texts[i], {t.x, t.y, static_cast<float>(texts[i].rect.w), static_cast<float>(texts[i].rect.h)}, 0, t.tint);
+            }
+            // Goal icons on their way from the board to the panel.
+            for (int k = 0; k < 3; ++k) {
+                const float f = static_cast<float>((frame + 20 * k) % 60) / 60.0f;
+                d.DrawSprite(*engine::SpriteAtlas::Get("block_blue"), SDL_FRect{270 - 200 * f, 500 - 400 * f, 52, 52}, 0, engine::Color{1, 1, 1, 1});
+            }
+            // The score and the moves left, stepping: their text is made again each frame.
+            for (const auto& [value, x, y] : {std::tuple{1250 + 10 * frame, 200.0f, 160.0f}, std::tuple{30 - frame / 60, 436.0f, 140.0f}}) {
+                const std::string label = std::to_string(value);
+                SDL_Surface* made = TTF_RenderUTF8_Blended(font, label.c_str(), SDL_Color{255, 255, 255, 255});
+                if (!made) continue;
+                engine::Sprite counter;
+                counter.image.reset(SDL_ConvertSurfaceFormat(made, SDL_PIXELFORMAT_RGBA32, 0), SDL_FreeSurface);
+                SDL_FreeSurface(made);
+                counter.rect = {0, 0, counter.image->w, counter.image->h};
+                d.DrawSprite(counter, SDL_FRect{x, y, static_cast<float>(counter.rect.w), static_cast<float>(counter.rect.h)}, 0, engine::Color{1, 1, 1, 1});
+            }
+        });
+        for (; frame < 2400; ++frame) {
+            const auto start = std::chrono::steady_clock::now();
+            world.Step(1.0 / 120);  // the pipeline draws in the world's render phase
+            const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            // The first two frames make the textures and scaled copies every later frame reuses.
+            if (frame >= 2) heaviest = std::max(heaviest, took), total += took, ++frames;
+            if (frame > 10 && !grid.processingItems && grid.IsBoardUnlocked() && world.tweens().activeCount() == 0) break;
+        }
+        pipeline.Uninstall();
+        Quorvel::BoardHooks::IsMatchStarted = nullptr;
+    }
+    TTF_CloseFont(font);
+    state.counters["max_ms"] = heaviest * 1e3;
+    state.counters["mean_ms"] = frames ? total / static_cast<double>(frames) * 1e3 : 0;
+    state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
+    state.counters["bare_us"] = bare * 1e6;
+    state.counters["x_bare"] = heaviest / bare;
+}
+BENCHMARK(BM_HeaviestMatchFrame)->ArgName("direct")->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -44,8 +44,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!json) return 0;
     Quorvel::BoardRandom::Seed(7);
     h.grid->LoadLevel(1, *json);
-    // Ten seconds of play time is far more than any settling cascade needs.
-    for (int frame = 0; frame < 1200; ++frame) {
+    // The longest cascade a board plays by design is a rainbow of rockets on the largest board:
+    // up to 260 placed rockets set off 0.4 s apart, about two minutes. Three minutes of play
+    // time without coming to rest is a board that never will.
+    constexpr int kFrameLimit = 180 * 120;
+    for (int frame = 0; frame < kFrameLimit; ++frame) {
         h.world.Step(1.0 / 120);
         if (!h.grid->processingItems && h.grid->IsBoardUnlocked() && h.world.tweens().activeCount() == 0) return 0;
     }

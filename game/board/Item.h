@@ -144,11 +144,14 @@ private:
     void CheckMoveFinish();
     void FinishMove();
     void CacheSelf();
+    // The group search proper: depth first, in the order up, down, left, right.
+    int JoinSameType(ItemGrid& g, Item* item, std::vector<Item*>& set, uint32_t mark);
 
     float contentRotation_ = 0;
     engine::TweenHandle dropTween_;  // the first leg of a long fall
     bool moveFinished_ = true;
     uint32_t fallVisit_ = 0;  // the board's fall visit that last handled this piece
+    uint32_t groupMark_ = 0;  // the board's group search that last took this piece in
 };
 
 // True when the set holds the piece.

@@ -14,6 +14,7 @@
 #include "game/board/Item.h"
 #include "game/board/ItemFactory.h"
 #include "game/board/ItemRendererOrderManager.h"
+#include "game/board/PieceArt.h"
 #include "game/board/helps/BoosterCatalogue.h"
 #include "game/board/pieces/Item_SimpleBlock.h"
 #include "game/board/pieces/SpecialPieceCatalogue.h"
@@ -32,10 +33,7 @@ using engine::Vec2;
 
 namespace {
 
-constexpr int kPx = engine::GeneratedArt::kBlockPixels;  // one cell
-constexpr float kPpu = static_cast<float>(kPx);
-
-Color Rgb(int r, int g, int b, float a = 1) { return Color::RGBA8(r, g, b).WithAlpha(a); }
+using namespace PieceArt;
 
 const Color kInk = Rgb(22, 20, 34);
 const Color kFrame = Rgb(196, 208, 238);

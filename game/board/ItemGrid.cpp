@@ -218,6 +218,20 @@ bool ItemGrid::CreateBoxingGlove(int x, int y, float startPosition) {
     return BoxingGlove::Create(*this, x, y, startPosition);
 }
 
+uint32_t ItemGrid::NextGroupMark() {
+    if (cellGroupMarks_.size() != cellsGrid.size()) cellGroupMarks_.assign(cellsGrid.size(), 0);
+    if (++groupMark_ == 0) {
+        // After the counter wraps an old mark could read as this search's: none is left.
+        std::fill(cellGroupMarks_.begin(), cellGroupMarks_.end(), 0);
+        for (CellInfo& cell : cellsGrid)
+            if (Item* i = cell.content()) i->groupMark_ = 0;
+        for (const auto& r : gridItems)
+            if (Item* i = r.get()) i->groupMark_ = 0;
+        groupMark_ = 1;
+    }
+    return groupMark_;
+}
+
 void ItemGrid::OnDestroy() { destroyed = true; }
 
 }  // namespace Quorvel

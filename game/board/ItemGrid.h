@@ -153,7 +153,12 @@ private:
     // ItemGrid.cpp
     bool FootprintCells(int x, int y, int width, int height, std::vector<CellInfo*>& out);
 
+    // A fresh mark for one group search (ItemGrid.cpp).
+    uint32_t NextGroupMark();
+
     uint32_t fallVisit_ = 0;
+    uint32_t groupMark_ = 0;
+    std::vector<uint32_t> cellGroupMarks_;  // per cell: the search that took its piece in
 };
 
 }  // namespace Quorvel

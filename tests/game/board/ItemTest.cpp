@@ -213,5 +213,33 @@ TEST_F(ItemTest, InitResetsAReusedPieceOnly) {
     EXPECT_EQ(again->transform().localScale(), engine::Vec3::One());
 }
 
+
+// The group search marks what it has taken in; the marks of one search must not hide members from
+// the next, and what the caller already holds counts as taken in (and is not walked through).
+TEST_F(ItemTest, GroupSearchesRepeatAndRespectWhatTheSetAlreadyHolds) {
+    // Columns left to right, each bottom to top: a blue ring with a red centre, blue arm at (3,1).
+    Load(LevelText(4, 3, {2, 2, 2, 2, 3, 2, 2, 2, 2, 3, 2, 3}));
+    ASSERT_TRUE(Settle());
+    auto positions = [](const std::vector<Item*>& set) {
+        std::vector<std::pair<int, int>> out;
+        for (const Item* i : set) out.push_back({i->x, i->y});
+        return out;
+    };
+    Item* start = At(0, 0);
+    const std::vector<std::pair<int, int>> ring = {{0, 0}, {0, 1}, {0, 2}, {1, 2}, {2, 2}, {2, 1}, {2, 0}, {1, 0}, {3, 1}};
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE("search " + std::to_string(round));
+        std::vector<Item*> group;
+        EXPECT_EQ(start->GetSameTypeCountAroundRecursive(start, group), 9);
+        EXPECT_EQ(positions(group), ring);
+    }
+    // A caller holding (0,2) and (2,0): the walk goes round the other way and stops at them.
+    std::vector<Item*> held = {At(0, 2), At(2, 0)};
+    EXPECT_EQ(start->GetSameTypeCountAroundRecursive(start, held), 3);
+    EXPECT_EQ(positions(held), (std::vector<std::pair<int, int>>{{0, 2}, {2, 0}, {0, 0}, {0, 1}, {1, 0}}));
+    std::vector<Item*> self = {start};
+    EXPECT_EQ(start->GetSameTypeCountAroundRecursive(start, self), 8) << "the start itself is not counted twice";
+}
+
 }  // namespace
 }  // namespace Quorvel::testing

@@ -3,6 +3,7 @@
 #include "engine/render/GeneratedArt.h"
 #include "engine/render/Painter.h"
 #include "engine/render/SpriteAtlas.h"
+#include "game/board/PieceArt.h"
 
 namespace Quorvel {
 
@@ -15,12 +16,7 @@ using engine::Vec2;
 
 namespace {
 
-constexpr int kPx = engine::GeneratedArt::kBlockPixels;
-constexpr float kPpu = static_cast<float>(kPx);
-
-Color Rgb(int r, int g, int b, float a = 1) { return Color::RGBA8(r, g, b).WithAlpha(a); }
-Color Lighten(Color c, float t) { return engine::Lerp(c, Color{1, 1, 1, c.a}, t); }
-Color Darken(Color c, float t) { return engine::Lerp(c, Color{0, 0, 0, c.a}, t); }
+using namespace PieceArt;
 
 const Color kShadow = Rgb(0, 0, 0, 0.35f);
 const Color kWhite{1, 1, 1, 1};

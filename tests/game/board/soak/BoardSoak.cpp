@@ -353,6 +353,8 @@ INSTANTIATE_TEST_SUITE_P(ShippedLevels, BoardSoak, ::testing::ValuesIn(Runs()), 
 }  // namespace Quorvel::testing
 
 int main(int argc, char** argv) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     ::testing::InitGoogleTest(&argc, argv);
     auto& o = Quorvel::testing::Options();
     // The sanitizer build's test definition sets a smaller count; an argument still wins.
