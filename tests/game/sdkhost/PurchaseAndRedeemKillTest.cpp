@@ -153,7 +153,8 @@ struct Baseline {
 
 // The game over what the child left: recovery, the payments the store completes, every code
 // typed again; then the checks, each labelled with where the child was stopped.
-void RestartAndCheck(const std::filesystem::path& dir, const Baseline& base, const std::string& stop) {
+// A run that went to its end has every order of the mix.
+void RestartAndCheck(const std::filesystem::path& dir, const Baseline& base, const std::string& stop, bool ranToEnd) {
     GameProcess next(dir, Scenario());
     ASSERT_TRUE(next.ok()) << stop;
     auto standin = KelmBridgeStandin::Latest();
@@ -200,6 +201,7 @@ void RestartAndCheck(const std::filesystem::path& dir, const Baseline& base, con
     for (const Code& c : kCodes) codeCoin += c.coin, codeHammer += c.hammer, codeDice += c.dice;
     const int coins = bought[kCoins], tools = bought[kTools];
     EXPECT_LE(bought[kPass], 1) << stop;
+    if (ranToEnd) EXPECT_EQ(bought, (std::map<std::string, int>{{kCoins, 2}, {kTools, 1}, {kPass, 1}})) << stop;
     EXPECT_EQ(next.Amount(ResourceType::Coin), base.coin + 1000 * coins + 1500 * tools + codeCoin) << stop;
     EXPECT_EQ(next.Amount(ResourceType::Hammer), base.hammer + 3 * tools + codeHammer) << stop;
     EXPECT_EQ(next.Amount(ResourceType::BoxingGlove), base.glove + 2 * tools) << stop;
@@ -243,7 +245,7 @@ TEST(PurchaseAndRedeemKillTest, EveryOrderAndCodeIsGrantedOnceWhereverTheRunIsKi
     int64_t total = 0;
     ASSERT_EQ(run(-1, total), 0) << "the clean run did not finish";
     ASSERT_GT(total, 0);
-    RestartAndCheck(dir / "run", base, "clean run");
+    RestartAndCheck(dir / "run", base, "clean run", true);
 
     const int points = static_cast<int>(std::min<int64_t>(KillPoints(), total));
     int killed = 0;
@@ -254,7 +256,7 @@ TEST(PurchaseAndRedeemKillTest, EveryOrderAndCodeIsGrantedOnceWhereverTheRunIsKi
         const int outcome = run(at, ops);
         ASSERT_GE(outcome, 0) << stop << ": the child failed (" << outcome << ")";
         killed += outcome == 1;
-        RestartAndCheck(dir / "run", base, stop);
+        RestartAndCheck(dir / "run", base, stop, outcome == 0);
     }
     EXPECT_GE(killed, points * 9 / 10) << "most runs must die at their point, not run to the end";
     std::filesystem::remove_all(dir);
