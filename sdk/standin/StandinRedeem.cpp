@@ -1,5 +1,7 @@
 #include "sdk/standin/StandinRedeem.h"
 
+#include <algorithm>
+
 #include "engine/codec/Sha256.h"
 
 namespace YaravoSDK::Standin {
@@ -9,6 +11,15 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 Json Rejected(const char* message) { return Json{{"ok", false}, {"errorCode", "SERVER_REJECTED"}, {"message", message}}; }
+
+// Whether the game has saved the grant of this redeem: its cloud copy lists the id as processed.
+bool IsProcessedInCloudCopy(const StandinStore& store, const std::string& userId, const std::string& redeemId) {
+    const Json copy = store.ReadJson(StandinStore::AccountFile(userId, "cloud.json")).value_or(Json::object());
+    if (!copy.is_object()) return false;
+    auto list = copy.find("processedRedeems");
+    if (list == copy.end() || !list->is_array()) return false;
+    return std::find(list->begin(), list->end(), Json(redeemId)) != list->end();
+}
 
 }  // namespace
 
@@ -69,19 +80,20 @@ Json StandinRedeem::Answer(const StandinStore& store, const StandinRedeemSetting
     if (campaign->second.state == "expired") return Rejected("This code has expired");
     if (campaign->second.state == "closed") return Rejected("Event closed");
 
+    const std::string redeemId = RedeemId(userId, code);
+    Json success{{"ok", true}, {"redeem_id", redeemId}};
+    if (!campaign->second.reward.is_null()) success["reward"] = campaign->second.reward;
+    success["message"] = "";
+
     const auto file = StandinStore::AccountFile(userId, "redeems.json");
     Json used = store.ReadJson(file).value_or(Json::object());
     if (!used.is_object() || !used["codes"].is_array()) used = Json{{"codes", Json::array()}};
     for (const Json& c : used["codes"])
-        if (c == code) return Rejected("You have reached the usage limit");
+        if (c == code) return IsProcessedInCloudCopy(store, userId, redeemId) ? Rejected("You have reached the usage limit") : success;
     used["codes"].push_back(code);
     // Not recorded means not granted: the server answers the failure the game would see.
     if (!store.WriteJson(file, used, writeError)) return Json{{"ok", false}, {"errorCode", "NETWORK_ERROR"}, {"message", "server error"}};
-
-    Json result{{"ok", true}, {"redeem_id", RedeemId(userId, code)}};
-    if (!campaign->second.reward.is_null()) result["reward"] = campaign->second.reward;
-    result["message"] = "";
-    return result;
+    return success;
 }
 
 }  // namespace YaravoSDK::Standin

@@ -42,6 +42,9 @@ public:
     static std::string RedeemId(const std::string& userId, const std::string& code);
 
     // The server's answer to a code from a signed-in account; a success is recorded as a use.
+    // A used code is refused only once the account's cloud copy lists its redeem id as processed:
+    // until the game has saved the grant, its answer may have died with the game's process, so
+    // the same success (the same id, which the game grants at most once) is sent again.
     // The caller handles sign-in, blank codes, a redeem in flight and injected failures.
     static nlohmann::ordered_json Answer(const StandinStore& store, const StandinRedeemSettings& settings,
                                          const std::string& userId, const std::string& code, std::string* writeError);

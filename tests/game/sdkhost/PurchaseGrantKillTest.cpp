@@ -16,63 +16,15 @@
 #include "game/shell/Game_Config.h"
 #include "sdk/KelmMainThreadDispatcher.h"
 #include "sdk/YaravoSdkKelm.h"
-#include "tests/game/sdkhost/PaymentFixture.h"
+#include "tests/game/sdkhost/GameProcess.h"
 
 namespace Quorvel {
 namespace {
 
+using testing::GameProcess;
 using testing::kToolBox;
 using testing::PurchaseHooks;
 using YaravoSDK::Standin::KelmBridgeStandin;
-
-// One run of the game over the files in dir.
-class GameProcess {
-public:
-    explicit GameProcess(const std::filesystem::path& dir) {
-        auto sqlite = engine::SqlitePreferenceStore::Open(dir / "prefs.sqlite");
-        ok_ = sqlite != nullptr;
-        if (!ok_) return;
-        engine::PreferenceStore::SetCurrent(std::move(sqlite));
-        PlayerPrefsHelper::ResetInMemoryStore();
-        testing::StandinSdk::ResetSdkSide();
-        KelmBridgeStandin::Install({dir / "sdk", true, testing::BillingScenario()});
-        StreamingAssets::reader = StreamingAssets::ReadNow;
-        hooks.Install();
-        world = std::make_unique<engine::World>();
-        world->scenes().Register("Purchase", testing::BuildPurchaseScene);
-        world->scenes().LoadScene("Purchase");
-        ok_ = StepUntil([] { return DrembleSdkBootstrap::Instance() && DrembleSdkBootstrap::Instance()->IsReady(); });
-    }
-    ~GameProcess() {
-        if (auto s = KelmBridgeStandin::Latest()) s->Call("onHostDestroy");
-        world.reset();
-        KelmBridgeStandin::Uninstall();
-        testing::StandinSdk::ResetSdkSide();
-        PurchaseHooks::Clear();
-        PlayerPrefsHelper::ResetInMemoryStore();
-        engine::PreferenceStore::SetCurrent(std::make_unique<engine::MemoryPreferenceStore>());
-    }
-    bool ok() const { return ok_; }
-
-    void Frame() {
-        if (auto s = KelmBridgeStandin::Latest()) {
-            s->AdvanceClock(16);
-            s->Pump();
-        }
-        world->Step(1.0 / 60);
-    }
-    bool StepUntil(const std::function<bool()>& pred, int frames = 600) {
-        for (int i = 0; i < frames && !pred(); ++i) Frame();
-        return pred();
-    }
-    int32_t Amount(ResourceType t) { return ResourceManager::Instance()->GetResourceValue(t); }
-
-    std::unique_ptr<engine::World> world;
-    PurchaseHooks hooks;
-
-private:
-    bool ok_ = false;
-};
 
 // Where the child stops: during the k-th line of the grant (0..3: coins, hammers, gloves, dice),
 // once the order is recorded as processed but its journal not yet committed, and once the

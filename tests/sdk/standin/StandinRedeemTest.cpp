@@ -59,7 +59,8 @@ TEST_F(StandinRedeemTest, EachCodeGetsTheAnswerOfItsCampaign) {
         {"OLDNEWS", R"({"ok":false,"errorCode":"SERVER_REJECTED","message":"This code has expired"})"},
         {"GONE", R"({"ok":false,"errorCode":"SERVER_REJECTED","message":"Event closed"})"},
         {" WELCOME ", R"({"ok":true,"reward":{"coin":100},"message":""})"},
-        {"WELCOME", R"({"ok":false,"errorCode":"SERVER_REJECTED","message":"You have reached the usage limit"})"},
+        // Used, but no cloud copy of the game says it was granted: the same answer again.
+        {"WELCOME", R"({"ok":true,"reward":{"coin":100},"message":""})"},
         {"EMPTYBOX", R"({"ok":true,"message":""})"},
     };
     for (const Case& c : cases) {
@@ -80,8 +81,18 @@ TEST_F(StandinRedeemTest, AUseIsKeptPerAccountAcrossRestartsAndIdsDifferBetweenA
     ASSERT_TRUE(first["ok"].get<bool>());
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "accounts/player-1/redeems.json"));
 
-    // Another process, the same account: still used.
+    // Another process, the same account, and the game never saved the grant (its answer may have
+    // died with it): the same success again, under the same id, and still one use.
     standin->Call("onHostDestroy");
+    YaravoSdkKelm::ResetForColdStart();
+    SignIn();
+    EXPECT_EQ(RedeemOnce("WELCOME"), first);
+    EXPECT_EQ(Standin::StandinStore(dir.path()).ReadJson("accounts/player-1/redeems.json"), Json::parse(R"({"codes":["WELCOME"]})"));
+
+    // Once the game's copy, uploaded at its start, lists the redeem as processed, the code is used up.
+    standin->Call("onHostDestroy");
+    const std::string saved = Json{{"processedRedeems", {first["redeem_id"]}}}.dump();
+    provider->build = [saved] { return std::optional<std::string>(saved); };
     YaravoSdkKelm::ResetForColdStart();
     SignIn();
     EXPECT_EQ(RedeemOnce("WELCOME")["message"], "You have reached the usage limit");
