@@ -34,6 +34,10 @@ std::vector<LevelFile> ShippedLevels() {
     return out;
 }
 
+// The levels played to their end here: every hand-made one (1-42) and every fiftieth generated one;
+// the level bot's own test plays a spread of the rest through the match, and the soak plays them all.
+bool PlayedHere(int number) { return number <= 42 || number % 50 == 0 || number == 601; }
+
 class ShippedLevelsTest : public BoardTest {};
 
 // Goal keys that no template stands for: the pieces of a group count for them (any coloured balloon
@@ -126,6 +130,7 @@ TEST_F(ShippedLevelsTest, TappingTheLargestGroupPlaysEveryLevelToItsEndAndTheBoa
     UseRealTemplates();
     int won = 0;
     for (const LevelFile& f : ShippedLevels()) {
+        if (!PlayedHere(f.number)) continue;
         SCOPED_TRACE("level " + std::to_string(f.number));
         BoardRandom::SetClockSeedSource([n = f.number] { return static_cast<uint32_t>(n); });
         {
