@@ -90,6 +90,7 @@ void Item::Suspend() {
     if (isSuspended || IsGone()) return;
     Hide();
     isSuspended = true;
+    StopShake();
     if (ItemGrid* g = board()) g->RemoveItem(this);
     if (keepAliveLockAfterSuspend > 0) {
         // Held by an effect: stays in its cells so nothing falls in until the effect lets go.
@@ -330,7 +331,9 @@ void Item::setContentRotation(float degrees) {
 }
 
 void Item::StartShakeWithSpeed(float m) {
-    if (isShaking) return;
+    // A piece off the board has nobody left to stop its wobble: an effect that took it skips it
+    // once another effect has removed it, and the wobble would run on in the pool for ever.
+    if (isShaking || isSuspended || IsGone()) return;
     isShaking = true;
     TurnToRight(m);
 }

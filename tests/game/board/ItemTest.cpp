@@ -101,6 +101,33 @@ TEST_F(ItemTest, ADestroyedPieceReleasedByAnEffectNeverEntersThePool) {
         for (const auto& r : list) EXPECT_TRUE(r.IsAlive());
 }
 
+// A wobble is stopped only by whoever started it; a piece that leaves the board meanwhile must
+// not go on wobbling unseen, or the board never comes to rest.
+TEST_F(ItemTest, APieceOffTheBoardDoesNotWobble) {
+    struct Case {
+        const char* name;
+        bool shakeBeforeSuspend;
+    };
+    for (const Case& c : {Case{"wobbling when taken", true}, Case{"asked to wobble once taken", false}}) {
+        SCOPED_TRACE(c.name);
+        Load(RowLevel(2));
+        ASSERT_TRUE(Settle());
+        Item* block = At(0, 0);
+        block->KeepAliveAfterSuspend();  // held by an effect, as a disco ball holds its targets
+        if (c.shakeBeforeSuspend) {
+            block->StartShake();
+            Step(100);
+            ASSERT_TRUE(block->isShaking);
+        }
+        block->Suspend();
+        if (!c.shakeBeforeSuspend) block->StartShake();
+        EXPECT_FALSE(block->isShaking);
+        block->DontKeepAliveAfterSuspend();
+        EXPECT_TRUE(grid->itemFactory->IsCached(block));
+        EXPECT_TRUE(Settle(5000)) << "no wobble runs on in the pool";
+    }
+}
+
 TEST_F(ItemTest, MovingAgainDuringAMoveKeepsOneLock) {
     Load(LevelText(1, 6, {3, 2, 4, 5, 6, 7}));
     ASSERT_TRUE(Settle());

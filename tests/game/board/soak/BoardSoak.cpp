@@ -56,11 +56,12 @@ std::vector<int> ShippedLevelNumbers() {
 
 std::vector<SoakRun> Runs() {
     std::vector<SoakRun> runs;
-    // Every hand-made level and every fiftieth generated one: the generated levels repeat the
-    // hand-made ones' pieces in other mixes, and all 601 would not fit the CI's time.
-    for (int level : ShippedLevelNumbers())
-        if (level <= 42 || level % 50 == 0 || level == 601)
-            for (int seed = 1; seed <= 3; ++seed) runs.push_back({level, seed});
+    // Every shipped level once, the hand-made ones with three deals: the generated levels repeat
+    // the hand-made ones' pieces in other mixes, so one deal each keeps the run inside the CI's time.
+    for (int level : ShippedLevelNumbers()) {
+        const int seeds = level <= 42 ? 3 : 1;
+        for (int seed = 1; seed <= seeds; ++seed) runs.push_back({level, seed});
+    }
     return runs;
 }
 

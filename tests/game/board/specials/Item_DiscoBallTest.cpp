@@ -110,6 +110,27 @@ TEST_F(DiscoBallTest, ABlockTheBallHasTakenIsNotHitByAPassingRocket) {
     ExpectCleanBoard();
 }
 
+// A balloon landing between a block's ray and its wobble takes the block off the board; the
+// ball then skips it, and nothing may keep the board busy afterwards.
+TEST_F(DiscoBallTest, ABlockTakenAwayBeforeItsWobbleLeavesTheBoardAtRest) {
+    Load(LevelText(3, 1, {12, 3, 3}));
+    ASSERT_TRUE(Settle());
+    engine::Ref<Item> red(At(1, 0));
+    Mark();
+    ASSERT_TRUE(Tap(0, 0));
+    StepTo(0.45);  // its ray is out, its wobble starts at 0.6 s
+    ASSERT_TRUE(red->isExploded);
+    ASSERT_FALSE(red->isShaking);
+    red->Suspend();
+    StepTo(0.7);
+    EXPECT_FALSE(red->isShaking) << "a piece off the board does not wobble";
+    StepTo(0.4 + 0.12 + 1.5 + 0.5 + kTol);
+    EXPECT_TRUE(grid->itemFactory->IsCached(red.get())) << "the ball let go of it";
+    EXPECT_EQ(Count("collected:3@2,0/by12"), 1);
+    EXPECT_EQ(Count("collected:3@1,0/by12"), 0) << "taken away, it is not counted again";
+    ExpectCleanBoard();
+}
+
 TEST_F(DiscoBallTest, TwoBallsOfOneColourTakeEachBlockOnce) {
     // Two red balls apart, reds between them.
     Load(LevelText(5, 1, {12, 3, 2, 3, 12}));
