@@ -54,11 +54,18 @@ std::vector<int> ShippedLevelNumbers() {
     return out;
 }
 
+#ifdef QUORVEL_SOAK_GENERATED_STRIDE
+constexpr int kGeneratedStride = QUORVEL_SOAK_GENERATED_STRIDE;
+#else
+constexpr int kGeneratedStride = 1;
+#endif
+
 std::vector<SoakRun> Runs() {
     std::vector<SoakRun> runs;
     // Every shipped level once, the hand-made ones with three deals: the generated levels repeat
     // the hand-made ones' pieces in other mixes, so one deal each keeps the run inside the CI's time.
     for (int level : ShippedLevelNumbers()) {
+        if (level > 42 && level % kGeneratedStride != 0) continue;
         const int seeds = level <= 42 ? 3 : 1;
         for (int seed = 1; seed <= seeds; ++seed) runs.push_back({level, seed});
     }
