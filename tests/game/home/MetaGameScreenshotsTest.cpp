@@ -28,12 +28,6 @@ constexpr int64_t kHour = 3'600'000;
 
 class MetaGameScreenshotsTest : public testing::SceneCaptureFixture {
 protected:
-    ~MetaGameScreenshotsTest() override {
-        // The home's process-wide values would carry level 12 into the next test of this process.
-        HomePlayButton::Init();
-        StarChestButton::Init();
-    }
-
     // Pixels of r that differ clearly between two frames.
     static int Changed(const SDL_Surface& a, const SDL_Surface& b, engine::Rect r) {
         int n = 0;

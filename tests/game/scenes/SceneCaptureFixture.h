@@ -18,6 +18,8 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/RectTransform.h"
+#include "game/home/HomePlayButton.h"
+#include "game/home/StarChestButton.h"
 #include "game/scenes/GameScenes.h"
 #include "game/shell/GameLoaderTransition.h"
 #include "game/shell/HomeControllerHooks.h"
@@ -39,6 +41,10 @@ protected:
     ~SceneCaptureFixture() override {
         pipeline.Uninstall();
         engine::Screen::Reset();
+        // The home's process-wide values would carry this test's level into the next test of
+        // this process.
+        HomePlayButton::Init();
+        StarChestButton::Init();
     }
 
     void Frame() {

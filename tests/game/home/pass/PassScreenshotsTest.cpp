@@ -25,8 +25,6 @@ protected:
     ~PassScreenshotsTest() override {
         world.reset();
         MembershipPassWindow::UninstallHooks();
-        HomePlayButton::Init();
-        StarChestButton::Init();
     }
 
     testing::ScopedTimeZone zone_;
