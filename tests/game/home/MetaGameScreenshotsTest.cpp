@@ -40,14 +40,6 @@ protected:
         return n;
     }
 
-    // A restart of the program starts the SDK side and the home's process-wide values afresh too.
-    void RestartProgram() {
-        Restart();
-        HomePlayButton::Init();
-        StarChestButton::Init();
-        sdk.reset();
-        sdk.emplace();
-    }
 };
 
 TEST_F(MetaGameScreenshotsTest, AtLevelTwelveAChallengeStartsAndTheLevelChestOpens) {

@@ -67,6 +67,14 @@ protected:
         }
         ASSERT_EQ(LoadedScenes(*world), std::vector<std::string>{"Main"});
     }
+    // A restart of the program starts the SDK side and the home's process-wide values afresh too.
+    void RestartProgram() {
+        Restart();
+        HomePlayButton::Init();
+        StarChestButton::Init();
+        sdk.reset();
+        sdk.emplace();
+    }
     // Draws the next frame into outDir/name and reads it back. Only that frame is drawn: the
     // frames around it run without a renderer.
     std::shared_ptr<SDL_Surface> Capture(const std::string& name) {

@@ -38,13 +38,6 @@ protected:
         PeripheryHooks::ResetAll();
     }
 
-    void RestartProgram() {
-        Restart();
-        HomePlayButton::Init();
-        StarChestButton::Init();
-        sdk.reset();
-        sdk.emplace();
-    }
     template <class Body>
     Body* OpenDialog(const std::string& name) {
         WindowManager* windows = WindowManager::Instance();
