@@ -10,6 +10,7 @@
 #include "game/home/LevelChestWindow.h"
 #include "game/home/StarChestWindow.h"
 #include "game/scenes/SceneUi.h"
+#include "game/shell/DialogBuilding.h"
 #include "game/shell/GameButton.h"
 #include "game/shell/ShellTemplates.h"
 #include "game/shell/TitledWindow.h"
@@ -21,21 +22,12 @@ using engine::Vec2;
 
 namespace {
 
-template <class Body>
-Body& Dialog(GameObject& root, Vec2 size, const std::string& title) {
-    auto& shell = root.AddComponent<TitledWindow>();
-    ShellTemplates::BuildShell(root, shell, size, title);
-    GameObject& bodyObject = engine::CreateUiObject(root, "Body");
-    bodyObject.GetComponent<engine::RectTransform>()->SetInsets(0, 0, 0, 0);
-    return bodyObject.AddComponent<Body>();
-}
+using DialogBuilding::Dialog;
 
 template <class Body>
 void CloseButton(Body& body, const char* name, const char* text, Vec2 pos) {
-    GameButton& button = ShellTemplates::BuildButton(body.gameObject(), name, pos, {380, 160}, "button_green", text);
-    button.onClick.Connect(&body, [self = engine::Ref<Body>(&body)] {
-        if (Body* b = self.get()) b->CloseWindow();
-    });
+    DialogBuilding::ActionButton(body, body.gameObject(), name, pos, {380, 160}, "button_green", text,
+                                 [](Body& b) { b.CloseWindow(); });
 }
 
 void BuildChestOpenWindow(GameObject& root) {

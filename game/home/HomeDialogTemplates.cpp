@@ -11,6 +11,7 @@
 #include "game/home/QuitWindow.h"
 #include "game/home/RefillHeartWindow.h"
 #include "game/match/dialogs/MatchDialogTemplates.h"
+#include "game/shell/DialogBuilding.h"
 #include "game/shell/GameButton.h"
 #include "game/shell/Game_Config.h"
 #include "game/shell/ShellTemplates.h"
@@ -23,13 +24,8 @@ using engine::Vec2;
 
 namespace {
 
-GameObject& Box(GameObject& parent, const std::string& name, Vec2 size, Vec2 pos) {
-    GameObject& go = engine::CreateUiObject(parent, name);
-    auto* rt = go.GetComponent<engine::RectTransform>();
-    rt->setSizeDelta(size);
-    rt->setAnchoredPosition(pos);
-    return go;
-}
+using DialogBuilding::Box;
+using DialogBuilding::Dialog;
 
 void Picture(GameObject& parent, const std::string& name, const char* sprite, Vec2 size, Vec2 pos) {
     auto& image = Box(parent, name, size, pos).AddComponent<engine::Image>();
@@ -47,22 +43,9 @@ engine::Label& Text(GameObject& parent, const std::string& name, const std::stri
     return label;
 }
 
-template <class Body>
-Body& Dialog(GameObject& root, Vec2 size, const std::string& title) {
-    auto& shell = root.AddComponent<TitledWindow>();
-    ShellTemplates::BuildShell(root, shell, size, title);
-    GameObject& bodyObject = engine::CreateUiObject(root, "Body");
-    bodyObject.GetComponent<engine::RectTransform>()->SetInsets(0, 0, 0, 0);
-    return bodyObject.AddComponent<Body>();
-}
-
 template <class Body, class Action>
 GameButton& ActionButton(Body& body, const char* name, Vec2 pos, const char* sprite, const char* text, Action action) {
-    GameButton& button = ShellTemplates::BuildButton(body.gameObject(), name, pos, {380, 160}, sprite, text);
-    button.onClick.Connect(&body, [self = engine::Ref<Body>(&body), action] {
-        if (Body* b = self.get()) action(*b);
-    });
-    return button;
+    return DialogBuilding::ActionButton(body, body.gameObject(), name, pos, {380, 160}, sprite, text, action);
 }
 
 void BuildAddLifeWindow(GameObject& root) {

@@ -13,6 +13,7 @@
 #include "game/home/pass/PrizeColItem.h"
 #include "game/scenes/SceneUi.h"
 #include "game/shell/AutoDestruct.h"
+#include "game/shell/DialogBuilding.h"
 #include "game/shell/GameButton.h"
 #include "game/shell/ResourceType.h"
 #include "game/shell/ShellTemplates.h"
@@ -36,23 +37,12 @@ constexpr Color kGoldenColor = Color::RGBA8(226, 176, 52);
 constexpr Color kSpecialColor = Color::RGBA8(150, 92, 214);
 constexpr Color kOffColor = Color::RGBA8(96, 100, 120);
 
-template <class Body>
-Body& Dialog(GameObject& root, Vec2 size, const std::string& title) {
-    auto& shell = root.AddComponent<TitledWindow>();
-    ShellTemplates::BuildShell(root, shell, size, title);
-    GameObject& bodyObject = engine::CreateUiObject(root, "Body");
-    bodyObject.GetComponent<engine::RectTransform>()->SetInsets(0, 0, 0, 0);
-    return bodyObject.AddComponent<Body>();
-}
+using DialogBuilding::Dialog;
 
 template <class Body, class Action>
 GameButton& Button(GameObject& parent, Body& body, const char* name, Vec2 pos, Vec2 size, const char* sprite,
                    const char* text, Action action) {
-    GameButton& button = ShellTemplates::BuildButton(parent, name, pos, size, sprite, text);
-    button.onClick.Connect(&body, [self = engine::Ref<Body>(&body), action] {
-        if (Body* b = self.get()) action(*b);
-    });
-    return button;
+    return DialogBuilding::ActionButton(body, parent, name, pos, size, sprite, text, action);
 }
 
 engine::Image& Picture(GameObject& parent, const std::string& name, const char* sprite, Vec2 size, Vec2 pos,

@@ -13,6 +13,7 @@
 #include "game/home/periphery/GiftCodeWindow.h"
 #include "game/home/periphery/SelectLevelToPlayWindow.h"
 #include "game/home/periphery/SettingsWindow.h"
+#include "game/shell/DialogBuilding.h"
 #include "game/shell/GameButton.h"
 #include "game/shell/ShellTemplates.h"
 #include "game/shell/TitledWindow.h"
@@ -25,13 +26,8 @@ using engine::Vec2;
 
 namespace {
 
-GameObject& Box(GameObject& parent, const std::string& name, Vec2 size, Vec2 pos) {
-    GameObject& go = engine::CreateUiObject(parent, name);
-    auto* rt = go.GetComponent<engine::RectTransform>();
-    rt->setSizeDelta(size);
-    rt->setAnchoredPosition(pos);
-    return go;
-}
+using DialogBuilding::Box;
+using DialogBuilding::Dialog;
 
 engine::Image& Fill(GameObject& go, const char* sprite, engine::Color color = {1, 1, 1, 1}) {
     auto& image = go.AddComponent<engine::Image>();
@@ -51,24 +47,10 @@ engine::Label& Text(GameObject& parent, const std::string& name, const std::stri
     return label;
 }
 
-template <class Body>
-Body& Dialog(GameObject& root, Vec2 size, const std::string& title, TitledWindow** shellOut = nullptr) {
-    auto& shell = root.AddComponent<TitledWindow>();
-    ShellTemplates::BuildShell(root, shell, size, title);
-    if (shellOut) *shellOut = &shell;
-    GameObject& bodyObject = engine::CreateUiObject(root, "Body");
-    bodyObject.GetComponent<engine::RectTransform>()->SetInsets(0, 0, 0, 0);
-    return bodyObject.AddComponent<Body>();
-}
-
 template <class Body, class Action>
 GameButton& ActionButton(Body& body, const char* name, Vec2 pos, Vec2 size, const char* sprite, const char* text,
                          Action action) {
-    GameButton& button = ShellTemplates::BuildButton(body.gameObject(), name, pos, size, sprite, text);
-    button.onClick.Connect(&body, [self = engine::Ref<Body>(&body), action] {
-        if (Body* b = self.get()) action(*b);
-    });
-    return button;
+    return DialogBuilding::ActionButton(body, body.gameObject(), name, pos, size, sprite, text, action);
 }
 
 // One sound switch: a caption, and the "Mute" and "Unmute" buttons in one place. The template

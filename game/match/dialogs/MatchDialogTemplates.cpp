@@ -16,6 +16,7 @@
 #include "game/match/dialogs/QuitMatchQuestionWindow.h"
 #include "game/match/dialogs/StartMatchWindow.h"
 #include "game/match/display/MatchDisplayBuilder.h"
+#include "game/shell/DialogBuilding.h"
 #include "game/shell/GameButton.h"
 #include "game/shell/ShellTemplates.h"
 #include "game/shell/TitledWindow.h"
@@ -36,13 +37,8 @@ constexpr Color kGold = Color::RGBA8(255, 196, 40);
 constexpr Color kSpecial = Color::RGBA8(200, 110, 255);
 constexpr Color kSlot = Color::RGBA8(26, 32, 70);
 
-GameObject& Box(GameObject& parent, const std::string& name, Vec2 size, Vec2 pos) {
-    GameObject& go = engine::CreateUiObject(parent, name);
-    auto* rt = go.GetComponent<engine::RectTransform>();
-    rt->setSizeDelta(size);
-    rt->setAnchoredPosition(pos);
-    return go;
-}
+using DialogBuilding::ActionButton;
+using DialogBuilding::Box;
 
 engine::Image& Picture(GameObject& parent, const std::string& name, const char* sprite, Vec2 size, Vec2 pos,
                        Color color = kWhite) {
@@ -68,23 +64,10 @@ engine::Label& Text(GameObject& parent, const std::string& name, const std::stri
 // the frame's title label.
 template <class Body>
 Body& Dialog(GameObject& root, Vec2 size, const std::string& title = "") {
-    auto& shell = root.AddComponent<TitledWindow>();
-    ShellTemplates::BuildShell(root, shell, size, title);
-    GameObject& bodyObject = engine::CreateUiObject(root, "Body");
-    bodyObject.GetComponent<engine::RectTransform>()->SetInsets(0, 0, 0, 0);
-    auto& body = bodyObject.AddComponent<Body>();
-    if constexpr (requires { body.TitleLabel; }) body.TitleLabel = shell.BuildingTitleLabel;
+    TitledWindow* shell = nullptr;
+    auto& body = DialogBuilding::Dialog<Body>(root, size, title, &shell);
+    if constexpr (requires { body.TitleLabel; }) body.TitleLabel = shell->BuildingTitleLabel;
     return body;
-}
-
-template <class Body, class Action>
-GameButton& ActionButton(Body& body, GameObject& parent, const char* name, Vec2 pos, Vec2 size, const char* sprite,
-                         const char* text, Action action) {
-    GameButton& button = ShellTemplates::BuildButton(parent, name, pos, size, sprite, text);
-    button.onClick.Connect(&body, [self = engine::Ref<Body>(&body), action] {
-        if (Body* b = self.get()) action(*b);
-    });
-    return button;
 }
 
 // A buy button with a coin before its price; the label is the price.

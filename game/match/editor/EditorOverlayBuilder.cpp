@@ -18,6 +18,7 @@
 #include "game/match/editor/EditorItemBarItem.h"
 #include "game/match/editor/GameMatchTool_Editor.h"
 #include "game/match/editor/Item_Editor.h"
+#include "game/shell/UiParts.h"
 
 namespace Quorvel {
 
@@ -31,16 +32,8 @@ constexpr float kEntrySize = 96;
 const Color kPanel = Color::RGBA8(22, 26, 52, 220);
 const Color kMark = Color::RGBA8(255, 236, 110);
 
-engine::RectTransform& Rt(GameObject& go) {
-    auto* rt = go.GetComponent<engine::RectTransform>();
-    return rt ? *rt : go.AddComponent<engine::RectTransform>();
-}
-
-GameObject& Stretched(GameObject& parent, const char* name, float inset = 0) {
-    GameObject& go = engine::CreateUiObject(parent, name);
-    Rt(go).SetInsets(inset, inset, inset, inset);
-    return go;
-}
+using UiParts::Stretched;
+using UiParts::RectOf;
 
 engine::Image& Picture(GameObject& go, const engine::Sprite* sprite, Color color = {1, 1, 1, 1}) {
     auto& image = go.AddComponent<engine::Image>();
@@ -71,7 +64,7 @@ engine::Sprite Random() {
 }
 
 void BuildEntry(GameObject& root) {
-    Rt(root).setSizeDelta({kEntrySize, kEntrySize});
+    RectOf(root).setSizeDelta({kEntrySize, kEntrySize});
     auto& hit = root.AddComponent<engine::Image>();
     hit.color = Color{1, 1, 1, 0.08f};
     auto& button = root.AddComponent<engine::Button>();
@@ -101,17 +94,17 @@ void BuildPiece(GameObject& root) {
 template <class T>
 T& CountLabel(GameObject& parent, const char* name, const char* caption, float y, GameMatch& match) {
     GameObject& go = engine::CreateUiObject(parent, name);
-    Rt(go).setSizeDelta({kEntrySize * 2, 60});
-    Rt(go).setAnchors({0.5f, 1}, {0.5f, 1});
-    Rt(go).setAnchoredPosition({0, y});
+    RectOf(go).setSizeDelta({kEntrySize * 2, 60});
+    RectOf(go).setAnchors({0.5f, 1}, {0.5f, 1});
+    RectOf(go).setAnchoredPosition({0, y});
     auto& label = go.AddComponent<engine::Label>();
     label.fontSize = 30;
     auto& counter = go.AddComponent<T>();
     counter.gameMatch = &match;
     counter.text = &label;
     GameObject& title = engine::CreateUiObject(go, "Caption");
-    Rt(title).setSizeDelta({kEntrySize * 2, 30});
-    Rt(title).setAnchoredPosition({0, 36});
+    RectOf(title).setSizeDelta({kEntrySize * 2, 30});
+    RectOf(title).setAnchoredPosition({0, 36});
     title.AddComponent<engine::Label>().text = caption;
     title.GetComponent<engine::Label>()->fontSize = 22;
     return counter;
@@ -140,7 +133,7 @@ EditorItemBar& EditorOverlayBuilder::Build(engine::Scene& scene, GameMatch& matc
     canvas.sortingOrder = kSortingOrder;
 
     GameObject& panel = engine::CreateUiObject(root, "Palette");
-    engine::RectTransform& prt = Rt(panel);
+    engine::RectTransform& prt = RectOf(panel);
     prt.setAnchors({0, 0}, {0, 1});
     prt.setPivot({0, 0.5f});
     prt.setOffsetMin({0, 260});
@@ -148,7 +141,7 @@ EditorItemBar& EditorOverlayBuilder::Build(engine::Scene& scene, GameMatch& matc
     panel.AddComponent<engine::Image>().color = kPanel;
 
     GameObject& items = engine::CreateUiObject(panel, "Items");
-    engine::RectTransform& irt = Rt(items);
+    engine::RectTransform& irt = RectOf(items);
     irt.setAnchors({0, 1}, {1, 1});
     irt.setPivot({0.5f, 1});
     irt.setOffsetMin({12, 0});

@@ -13,6 +13,7 @@
 #include "game/match/tools/MatchToolButton.h"
 #include "game/match/tutorial/MatchTutorial.h"
 #include "game/match/tutorial/MatchTutorialMasks.h"
+#include "game/shell/UiParts.h"
 
 namespace Quorvel {
 
@@ -27,16 +28,8 @@ const Color kInk = Color::RGBA8(40, 26, 30);
 const Color kBubble = Color::RGBA8(70, 86, 170, 245);
 const Color kBubbleText = Color::RGBA8(245, 246, 252);
 
-engine::RectTransform& Rt(GameObject& go) {
-    auto* rt = go.GetComponent<engine::RectTransform>();
-    return rt ? *rt : go.AddComponent<engine::RectTransform>();
-}
-
-GameObject& Stretched(GameObject& parent, const char* name, float inset = 0) {
-    GameObject& go = engine::CreateUiObject(parent, name);
-    Rt(go).SetInsets(inset, inset, inset, inset);
-    return go;
-}
+using UiParts::Stretched;
+using UiParts::RectOf;
 
 engine::Image& Picture(GameObject& go, const engine::Sprite* sprite, Color color) {
     auto& image = go.AddComponent<engine::Image>();
@@ -70,7 +63,7 @@ engine::Sprite Arrow() {
 }
 
 void BuildCellMask(GameObject& root) {
-    engine::RectTransform& rt = Rt(root);
+    engine::RectTransform& rt = RectOf(root);
     rt.setAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     AddFrame(root);
 }
@@ -129,7 +122,7 @@ MatchTutorial& MatchTutorialBuilder::Build(engine::Scene& scene, ItemGrid* grid,
     clickArea.SetActive(false);
 
     GameObject& bubble = engine::CreateUiObject(window, "Bubble");
-    Rt(bubble).setSizeDelta({760, 220});
+    RectOf(bubble).setSizeDelta({760, 220});
     auto& panel = bubble.AddComponent<engine::Image>();
     panel.sprite = engine::SpriteAtlas::Get("panel");
     panel.type = engine::ImageType::Sliced;
@@ -143,13 +136,13 @@ MatchTutorial& MatchTutorialBuilder::Build(engine::Scene& scene, ItemGrid* grid,
     bubble.SetActive(false);
 
     GameObject& handObject = engine::CreateUiObject(window, "Hand");
-    Rt(handObject).setSizeDelta({128, 160});
-    Rt(handObject).setPivot({0, 1});
+    RectOf(handObject).setSizeDelta({128, 160});
+    RectOf(handObject).setPivot({0, 1});
     Picture(handObject, engine::SpriteAtlas::Get(kHandSprite), Color{1, 1, 1, 1}).type = engine::ImageType::Simple;
     handObject.SetActive(false);
 
     GameObject& arrowObject = engine::CreateUiObject(window, "Arrow");
-    Rt(arrowObject).setSizeDelta({128, 192});
+    RectOf(arrowObject).setSizeDelta({128, 192});
     Picture(arrowObject, engine::SpriteAtlas::Get(kArrowSprite), Color{1, 1, 1, 1}).type = engine::ImageType::Simple;
     arrowObject.SetActive(false);
     window.SetActive(false);

@@ -6,97 +6,28 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
-#include <memory>
-#include <optional>
 #include <string>
 
 #include "engine/render/Camera.h"
-#include "engine/render/RenderDevice.h"
-#include "engine/render/RenderPipeline.h"
-#include "engine/render/Screen.h"
-#include "engine/ui/Input.h"
-#include "engine/ui/RectTransform.h"
 #include "game/home/ChallengeProducer.h"
 #include "game/home/ChallengesContainer.h"
 #include "game/home/ChestOpenWindow.h"
 #include "game/home/HomePlayButton.h"
 #include "game/home/LevelChestButton.h"
 #include "game/home/StarChestButton.h"
-#include "game/scenes/GameScenes.h"
 #include "game/shell/EarnEffectObject.h"
-#include "game/shell/GameLoaderTransition.h"
-#include "game/shell/HomeControllerHooks.h"
 #include "game/shell/ResourceManager.h"
-#include "game/shell/SceneSwitchFixture.h"
-#include "game/shell/ShellTestSupport.h"
-#include "game/shell/StartupGate.h"
 #include "game/shell/Window.h"
 #include "game/shell/WindowManager.h"
-#include "tests/game/sdkhost/StandinSdk.h"
+#include "game/scenes/SceneCaptureFixture.h"
 
 namespace Quorvel {
 namespace {
 
 constexpr int64_t kHour = 3'600'000;
 
-class MetaGameScreenshotsTest : public testing::ShellTest {
+class MetaGameScreenshotsTest : public testing::SceneCaptureFixture {
 protected:
-    static constexpr int kWidth = 540, kHeight = 960;
-
-    MetaGameScreenshotsTest() {
-        StartupGate::SetAccessor(nullptr);
-        HomeControllerHooks::RefershArena = nullptr;
-        device = engine::RenderDevice::CreateHeadless(kWidth, kHeight);
-        engine::Screen::SetSize(kWidth, kHeight);
-        std::filesystem::create_directories(outDir);
-    }
-    ~MetaGameScreenshotsTest() override {
-        // The home's process-wide values would carry level 12 into the next test of this process.
-        HomePlayButton::Init();
-        StarChestButton::Init();
-        pipeline.Uninstall();
-        engine::Screen::Reset();
-    }
-
-    // The start-up scene waits for the SDK: the stand-in runs its steps before each frame.
-    void Frame() {
-        sdk->Pump(*world);
-        world->Step(1.0 / 60);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) Frame();
-    }
-    void BootToHome() {
-        RegisterGameScenes(*world);
-        world->scenes().LoadScene(FirstSceneName());
-        for (int i = 0; i < 1200; ++i) {
-            Frame();
-            if (testing::LoadedScenes(*world) == std::vector<std::string>{"Main"} &&
-                world->FindObjectsOfType<GameLoaderTransition>(true).empty())
-                break;
-        }
-        ASSERT_EQ(testing::LoadedScenes(*world), std::vector<std::string>{"Main"});
-    }
-    std::shared_ptr<SDL_Surface> Capture(const std::string& name) {
-        const std::string path = outDir + "/" + name;
-        pipeline.Install(*world, *device);
-        pipeline.CaptureNextFrame(path);
-        Frame();
-        EXPECT_TRUE(std::filesystem::exists(path)) << path;
-        pipeline.Uninstall();
-        return device->ReadPixels();
-    }
-    engine::Rect Bounds(engine::GameObject& go) { return go.GetComponent<engine::RectTransform>()->ScreenBounds(); }
-    // A finger's tap at the middle of go, through the input queue and the event system.
-    void Tap(engine::GameObject& go) {
-        const engine::Rect b = Bounds(go);
-        const engine::Vec2 at{b.x + b.width / 2, b.y + b.height / 2};
-        engine::Input::QueuePointerDown(at);
-        Frame();
-        engine::Input::QueuePointerUp(at);
-        Frame();
-    }
     // Pixels of r that differ clearly between two frames.
     static int Changed(const SDL_Surface& a, const SDL_Surface& b, engine::Rect r) {
         int n = 0;
@@ -109,19 +40,6 @@ protected:
         return n;
     }
 
-    // A restart of the program starts the SDK side and the home's process-wide values afresh too.
-    void RestartProgram() {
-        Restart();
-        HomePlayButton::Init();
-        StarChestButton::Init();
-        sdk.reset();
-        sdk.emplace();
-    }
-
-    std::optional<testing::StandinSdk> sdk{std::in_place};
-    std::unique_ptr<engine::RenderDevice> device;
-    engine::RenderPipeline pipeline;
-    std::string outDir = std::string(QUORVEL_TEST_BINARY_DIR) + "/screenshots";
 };
 
 TEST_F(MetaGameScreenshotsTest, AtLevelTwelveAChallengeStartsAndTheLevelChestOpens) {

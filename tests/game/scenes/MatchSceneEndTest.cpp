@@ -4,13 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <memory>
 #include <string>
 
-#include "engine/render/RenderDevice.h"
-#include "engine/render/RenderPipeline.h"
-#include "engine/render/Screen.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/RectTransform.h"
 #include "game/board/BoardRandom.h"
@@ -18,43 +13,29 @@
 #include "game/match/GameMatch.h"
 #include "game/match/effects/Firefly.h"
 #include "game/match/effects/MoveSparkleEffect.h"
-#include "game/scenes/GameScenes.h"
 #include "game/scenes/SceneUi.h"
-#include "game/shell/HomeControllerHooks.h"
-#include "game/shell/ShellTestSupport.h"
-#include "game/shell/StartupGate.h"
 #include "game/shell/WindowManager.h"
+#include "game/scenes/SceneCaptureFixture.h"
 
 namespace Quorvel {
 namespace {
 
-class MatchSceneEndTest : public testing::ShellTest {
+class MatchSceneEndTest : public testing::SceneCaptureFixture {
 protected:
-    static constexpr int kWidth = 540, kHeight = 960;
-
-    MatchSceneEndTest() {
-        StartupGate::SetAccessor(nullptr);
-        HomeControllerHooks::RefershArena = nullptr;
+    MatchSceneEndTest() : SceneCaptureFixture(NoSdk{}) {
         engine::Input::Reset();
         BoardRandom::SetClockSeedSource([] { return 7u; });
         BoardRandom::Seed(7);
-        device = engine::RenderDevice::CreateHeadless(kWidth, kHeight);
-        engine::Screen::SetSize(kWidth, kHeight);
-        RegisterGameScenes(*world);
-        std::filesystem::create_directories(outDir);
         world->scenes().LoadScene("MatchScene");
         for (int i = 0; i < 600 && !(GameMatch::Instance() && GameMatch::Instance()->isStarted()); ++i) Frame();
         match = GameMatch::Instance();
     }
     ~MatchSceneEndTest() override {
-        pipeline.Uninstall();
         world.reset();
-        engine::Screen::Reset();
         engine::Input::Reset();
         BoardRandom::SetClockSeedSource(nullptr);
     }
 
-    void Frame() { world->Step(1.0 / 60); }
     bool StepUntil(const std::function<bool()>& pred, int maxFrames = 1800) {
         for (int i = 0; i < maxFrames; ++i) {
             if (pred()) return true;
@@ -62,21 +43,6 @@ protected:
         }
         return pred();
     }
-    std::shared_ptr<SDL_Surface> Capture(const std::string& name) {
-        const std::string path = outDir + "/" + name;
-        pipeline.Install(*world, *device);
-        pipeline.CaptureNextFrame(path);
-        Frame();
-        pipeline.Uninstall();
-        EXPECT_TRUE(std::filesystem::exists(path)) << path;
-        return device->ReadPixels();
-    }
-    static SDL_Color At(const SDL_Surface& s, engine::Vec2 p) {
-        const auto* row = static_cast<const uint8_t*>(s.pixels) + static_cast<size_t>(p.y) * s.pitch;
-        const uint8_t* px = row + static_cast<int>(p.x) * 4;
-        return {px[0], px[1], px[2], px[3]};
-    }
-    engine::Rect Bounds(engine::GameObject& go) { return go.GetComponent<engine::RectTransform>()->ScreenBounds(); }
     // The board reaches its goals as the last collection would report them.
     void ReachTheGoals() {
         ItemGrid* grid = match->itemGrid.get();
@@ -99,9 +65,6 @@ protected:
     }
 
     GameMatch* match = nullptr;
-    std::unique_ptr<engine::RenderDevice> device;
-    engine::RenderPipeline pipeline;
-    std::string outDir = std::string(QUORVEL_TEST_BINARY_DIR) + "/screenshots";
 };
 
 TEST_F(MatchSceneEndTest, TheMascotSitsBesideTheBoardBelowTheTopBar) {

@@ -2,89 +2,27 @@
 // at, with the pixels that make them what they are checked.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <memory>
 #include <string>
 
-#include "engine/render/RenderDevice.h"
-#include "engine/render/RenderPipeline.h"
-#include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SnapScroller.h"
 #include "game/home/GameManager.h"
-#include "game/scenes/GameScenes.h"
 #include "game/scenes/SceneUi.h"
-#include "game/shell/GameLoaderTransition.h"
 #include "game/shell/GameSceneLoader.h"
-#include "game/shell/HomeControllerHooks.h"
-#include "game/shell/SceneSwitchFixture.h"
-#include "game/shell/ShellTestSupport.h"
-#include "game/shell/StartupGate.h"
-#include "tests/game/sdkhost/StandinSdk.h"
+#include "game/scenes/SceneCaptureFixture.h"
 
 namespace Quorvel {
 namespace {
 
-class SceneScreenshotsTest : public testing::ShellTest {
+class SceneScreenshotsTest : public testing::SceneCaptureFixture {
 protected:
-    static constexpr int kWidth = 540, kHeight = 960;
-
-    SceneScreenshotsTest() {
-        StartupGate::SetAccessor(nullptr);
-        HomeControllerHooks::RefershArena = nullptr;
-        device = engine::RenderDevice::CreateHeadless(kWidth, kHeight);
-        engine::Screen::SetSize(kWidth, kHeight);
-        RegisterGameScenes(*world);
-        std::filesystem::create_directories(outDir);
-    }
-    ~SceneScreenshotsTest() override {
-        pipeline.Uninstall();
-        engine::Screen::Reset();
-    }
-
-    // The start-up scene waits for the SDK: the stand-in runs its steps before each frame.
-    void Frame() {
-        sdk.Pump(*world);
-        world->Step(1.0 / 60);
-    }
-    testing::StandinSdk sdk;
-    // Draws the next frame into outDir/name and reads it back. Only that frame is drawn: the
-    // frames before it run without a renderer.
-    std::shared_ptr<SDL_Surface> Capture(const std::string& name) {
-        const std::string path = outDir + "/" + name;
-        pipeline.Install(*world, *device);
-        pipeline.CaptureNextFrame(path);
-        Frame();
-        EXPECT_TRUE(std::filesystem::exists(path)) << path;
-        return device->ReadPixels();
-    }
-    static SDL_Color At(const SDL_Surface& s, engine::Vec2 p) {
-        const auto* row = static_cast<const uint8_t*>(s.pixels) + static_cast<size_t>(p.y) * s.pitch;
-        const uint8_t* px = row + static_cast<int>(p.x) * 4;
-        return {px[0], px[1], px[2], px[3]};
-    }
     static bool Near(SDL_Color a, engine::Color b, int tolerance = 6) {
         auto c = [](float v) { return static_cast<int>(v * 255 + 0.5f); };
         return std::abs(a.r - c(b.r)) <= tolerance && std::abs(a.g - c(b.g)) <= tolerance &&
                std::abs(a.b - c(b.b)) <= tolerance;
     }
-    void BootToHome() {
-        world->scenes().LoadScene(FirstSceneName());
-        for (int i = 0; i < 1200; ++i) {
-            Frame();
-            if (testing::LoadedScenes(*world) == std::vector<std::string>{"Main"} &&
-                world->FindObjectsOfType<GameLoaderTransition>(true).empty())
-                break;
-        }
-        ASSERT_EQ(testing::LoadedScenes(*world), std::vector<std::string>{"Main"});
-    }
-    engine::Rect Bounds(engine::GameObject& go) { return go.GetComponent<engine::RectTransform>()->ScreenBounds(); }
-
-    std::unique_ptr<engine::RenderDevice> device;
-    engine::RenderPipeline pipeline;
-    std::string outDir = std::string(QUORVEL_TEST_BINARY_DIR) + "/screenshots";
 };
 
 TEST_F(SceneScreenshotsTest, TheSplashCoverMidClimb) {

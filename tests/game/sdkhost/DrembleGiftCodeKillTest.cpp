@@ -18,6 +18,7 @@
 #include "game/sdkhost/SdkHostHooks.h"
 #include "game/shell/PlayerPrefsHelper.h"
 #include "game/shell/ResourceManager.h"
+#include "tests/game/shell/KilledChild.h"
 
 namespace Quorvel {
 namespace {
@@ -34,42 +35,27 @@ TEST(DrembleGiftCodeKillTest, ARedeemKilledAfterAnyWriteEndsUpGrantedExactlyOnce
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         const auto path = dir / "prefs.sqlite";
-        int pipeFd[2];
-        ASSERT_EQ(pipe(pipeFd), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(pipeFd[0]);
-            auto sqlite = engine::SqlitePreferenceStore::Open(path);
-            if (!sqlite) _exit(2);
-            engine::PreferenceStore::SetCurrent(std::move(sqlite));
-            PlayerPrefsHelper::ResetInMemoryStore();
-            engine::World w;
-            auto& prefs = w.CreateObject("PlayerPrefsHelper").AddComponent<PlayerPrefsHelper>();
-            w.CreateObject("Resource Manager").AddComponent<ResourceManager>();
-            DrembleSnapshotProvider::InstallHooks();
-            auto report = [&](char what) {
-                if (write(pipeFd[1], &what, 1) != 1) _exit(3);
-                for (;;) pause();  // killed here
-            };
-            int writes = 0;
-            auto count = [&] {
-                if (++writes == stopAt) report(1);
-            };
-            auto a = prefs.onSaved.Connect(count);
-            auto b = prefs.onForceSaved.Connect(count);
-            DrembleGiftCodeController controller;
-            controller.HandleRedeemResultPayload(kResult);
-            report(2);  // it ended before that write
-        }
-        close(pipeFd[1]);
-        char what = 0;
-        ASSERT_EQ(read(pipeFd[0], &what, 1), 1) << "stop " << stopAt;
-        close(pipeFd[0]);
-        ASSERT_EQ(kill(child, SIGKILL), 0);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        finished = what == 2;
+        testing::KilledChild killed;
+        ASSERT_NO_FATAL_FAILURE(testing::RunChildUntilKilled(
+            [&](const testing::Halt& halt) {
+                testing::OpenChildStore(path);
+                engine::World w;
+                auto& prefs = w.CreateObject("PlayerPrefsHelper").AddComponent<PlayerPrefsHelper>();
+                w.CreateObject("Resource Manager").AddComponent<ResourceManager>();
+                DrembleSnapshotProvider::InstallHooks();
+                int writes = 0;
+                auto count = [&] {
+                    if (++writes == stopAt) halt(1);
+                };
+                auto a = prefs.onSaved.Connect(count);
+                auto b = prefs.onForceSaved.Connect(count);
+                DrembleGiftCodeController controller;
+                controller.HandleRedeemResultPayload(kResult);
+                halt(2);  // it ended before that write
+            },
+            killed))
+            << "stop " << stopAt;
+        finished = killed.byte == 2;
 
         auto sqlite = engine::SqlitePreferenceStore::Open(path);
         ASSERT_NE(sqlite, nullptr);

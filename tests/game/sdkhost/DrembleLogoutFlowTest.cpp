@@ -34,6 +34,7 @@
 #include "game/shell/ShellTestSupport.h"
 #include "game/shell/StartupGate.h"
 #include "sdk/KelmMainThreadDispatcher.h"
+#include "tests/game/sdkhost/SdkSceneFixture.h"
 #include "tests/game/sdkhost/StandinSdk.h"
 
 namespace Quorvel {
@@ -46,11 +47,9 @@ std::string Account(const std::string& userId) {
     return R"({"account":{"userId":")" + userId + R"("},"bootstrap":{"stageDelayMs":0},"terms":{"autoAccept":true}})";
 }
 
-class DrembleLogoutFlowTest : public testing::ShellTest {
+class DrembleLogoutFlowTest : public testing::SdkSceneTest {
 protected:
-    DrembleLogoutFlowTest() {
-        StartupGate::SetAccessor(nullptr);
-        RegisterGameScenes(*world);
+    DrembleLogoutFlowTest() : SdkSceneTest(Account("player-1")) {
         // Made before the first scene, as the program does.
         FloatingTextManager::Bootstrap();
     }
@@ -75,30 +74,7 @@ protected:
         sdk.reset();
         sdk = std::make_unique<testing::StandinSdk>(scenario);
     }
-    ~DrembleLogoutFlowTest() override {
-        HomeShopHooks::CancelAllNotifications = nullptr;
-        world.reset();
-        sdk.reset();
-        StartupGate::SetAccessor(nullptr);
-        DrembleCloudDiagnostics::UninstallHooks();
-        DrembleSnapshotProvider::UninstallHooks();
-    }
-
-    void Frame() {
-        sdk->Pump(*world);
-        world->Step(1.0 / 60);
-    }
-    bool StepUntil(const std::function<bool()>& pred, int maxFrames = 1500) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (pred()) return true;
-            Frame();
-        }
-        return pred();
-    }
-    bool AtHome() {
-        return testing::LoadedScenes(*world) == std::vector<std::string>{"Main"} && GameManager::Instance() &&
-               ResourceManager::Instance() && DrembleSdkBootstrap::Instance() && DrembleSdkBootstrap::Instance()->IsReady();
-    }
+    ~DrembleLogoutFlowTest() override { HomeShopHooks::CancelAllNotifications = nullptr; }
     // The next sign-in (a new SDK object) is made for this account.
     void NextAccount(const std::string& userId) {
         YaravoSDK::Standin::KelmBridgeStandin::Install({sdk->dataDir(), true, Account(userId)});
@@ -122,7 +98,6 @@ protected:
         ASSERT_TRUE(StepUntil([&] { return AtHome(); }));
     }
 
-    std::unique_ptr<testing::StandinSdk> sdk = std::make_unique<testing::StandinSdk>(Account("player-1"));
     int cancelled = 0;
     std::vector<std::string> overlay;
     testing::LogRecorder logs;

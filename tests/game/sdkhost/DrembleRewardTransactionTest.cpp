@@ -17,6 +17,7 @@
 #include "game/shell/QuorvelGameConfigUpdater.h"
 #include "game/shell/ResourceManager.h"
 #include "game/shell/ShellTestSupport.h"
+#include "tests/game/shell/KilledChild.h"
 
 namespace Quorvel {
 namespace {
@@ -211,45 +212,28 @@ TEST(DrembleRewardTransactionKillTest, AGrantKilledAfterAnyLineEndsUpGrantedExac
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         const auto path = dir / "prefs.sqlite";
-        int ready[2];
-        ASSERT_EQ(pipe(ready), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(ready[0]);
-            auto sqlite = engine::SqlitePreferenceStore::Open(path);
-            if (!sqlite) _exit(2);
-            engine::PreferenceStore::SetCurrent(std::move(sqlite));
-            PlayerPrefsHelper::ResetInMemoryStore();
-            engine::World w;
-            w.CreateObject("PlayerPrefsHelper").AddComponent<PlayerPrefsHelper>();
-            auto& wallet = w.CreateObject("Resource Manager").AddComponent<ResourceManager>();
-            installProcessed();
-            auto stop = [&] {
-                const char byte = 1;
-                if (write(ready[1], &byte, 1) != 1) _exit(3);
-                for (;;) pause();  // killed here, mid-delivery
-            };
-            // Each line saves the wallet record once; the next line's change means the one
-            // before it is on disk.
-            int changes = 0;
-            auto c = wallet.OnResourceValueChanged.Connect([&](RT, int32_t) {
-                if (changes++ == stopAfter && stopAfter < 3) stop();
-            });
-            std::string error;
-            if (!T::TryApply("txn-K", grant, error)) _exit(4);
-            if (stopAfter == 3) stop();
-            PlayerPrefsHelper::SetInt(processedKey("txn-K"), 1);
-            stop();
-        }
-        close(ready[1]);
-        char byte = 0;
-        ASSERT_EQ(read(ready[0], &byte, 1), 1) << "stop " << stopAfter;
-        close(ready[0]);
-        ASSERT_EQ(kill(child, SIGKILL), 0);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "stop " << stopAfter;
+        testing::KilledChild killed;
+        ASSERT_NO_FATAL_FAILURE(testing::RunChildUntilKilled(
+            [&](const testing::Halt& halt) {
+                testing::OpenChildStore(path);
+                engine::World w;
+                w.CreateObject("PlayerPrefsHelper").AddComponent<PlayerPrefsHelper>();
+                auto& wallet = w.CreateObject("Resource Manager").AddComponent<ResourceManager>();
+                installProcessed();
+                // Each line saves the wallet record once; the next line's change means the one
+                // before it is on disk. The kill lands mid-delivery.
+                int changes = 0;
+                auto c = wallet.OnResourceValueChanged.Connect([&](RT, int32_t) {
+                    if (changes++ == stopAfter && stopAfter < 3) halt(1);
+                });
+                std::string error;
+                if (!T::TryApply("txn-K", grant, error)) _exit(4);
+                if (stopAfter == 3) halt(1);
+                PlayerPrefsHelper::SetInt(processedKey("txn-K"), 1);
+                halt(1);
+            },
+            killed))
+            << "stop " << stopAfter;
 
         auto sqlite = engine::SqlitePreferenceStore::Open(path);
         ASSERT_NE(sqlite, nullptr);

@@ -15,6 +15,7 @@
 #include "game/sdkhost/DrembleCloudDirty.h"
 #include "game/sdkhost/DrembleSnapshotProvider.h"
 #include "game/shell/PlayerPrefsHelper.h"
+#include "tests/game/shell/KilledChild.h"
 
 namespace Quorvel::testing {
 namespace {
@@ -73,37 +74,24 @@ TEST(DrembleSnapshotApplyKillTest, ReapplyAfterAKillAtAnyWriteEndsInTheFullApply
         }
         UseStore(std::make_unique<engine::MemoryPreferenceStore>());
 
-        int ready[2];
-        ASSERT_EQ(pipe(ready), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(ready[0]);
-            auto sqlite = engine::SqlitePreferenceStore::Open(path);
-            if (!sqlite) _exit(2);
-            UseStore(std::move(sqlite));
-            engine::World w;
-            auto& helper = w.CreateObject("PlayerPrefsHelper").AddComponent<PlayerPrefsHelper>();
-            int n = 0;
-            auto stop = [&] {
-                if (++n != killAt) return;
-                const char byte = 1;
-                if (write(ready[1], &byte, 1) != 1) _exit(3);
-                for (;;) pause();  // killed here, in the middle of the apply
-            };
-            auto a = helper.onSaved.Connect(stop);
-            auto b = helper.onForceSaved.Connect(stop);
-            DrembleSnapshotProvider().ApplySnapshot(kMerged);
-            _exit(4);  // the apply ended without reaching the write it should stop at
-        }
-        close(ready[1]);
-        char byte = 0;
-        ASSERT_EQ(read(ready[0], &byte, 1), 1);
-        close(ready[0]);
-        ASSERT_EQ(kill(child, SIGKILL), 0);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        testing::KilledChild killed;
+        ASSERT_NO_FATAL_FAILURE(testing::RunChildUntilKilled(
+            [&](const testing::Halt& halt) {
+                auto sqlite = engine::SqlitePreferenceStore::Open(path);
+                if (!sqlite) _exit(2);
+                UseStore(std::move(sqlite));
+                engine::World w;
+                auto& helper = w.CreateObject("PlayerPrefsHelper").AddComponent<PlayerPrefsHelper>();
+                // Killed in the middle of the apply; a child that returns never reached that write.
+                int n = 0;
+                auto stop = [&] {
+                    if (++n == killAt) halt(1);
+                };
+                auto a = helper.onSaved.Connect(stop);
+                auto b = helper.onForceSaved.Connect(stop);
+                DrembleSnapshotProvider().ApplySnapshot(kMerged);
+            },
+            killed));
 
         auto sqlite = engine::SqlitePreferenceStore::Open(path);
         ASSERT_NE(sqlite, nullptr);

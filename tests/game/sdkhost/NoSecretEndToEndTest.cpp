@@ -22,6 +22,7 @@
 #include "game/shell/ShellTestSupport.h"
 #include "game/shell/StartupGate.h"
 #include "sdk/standin/StandinRedeem.h"
+#include "tests/game/sdkhost/SdkSceneFixture.h"
 #include "tests/game/sdkhost/StandinSdk.h"
 
 namespace Quorvel {
@@ -53,42 +54,20 @@ bool LooksLikeAToken(const std::string& text) {
            text.find("bearer ") != std::string::npos;
 }
 
-class NoSecretEndToEndTest : public testing::ShellTest {
+// The recorder is made before the stand-in, so the lines of its start are searched too.
+struct RecordedLogs {
+    engine::testing::LogRecorder logs{200000};
+};
+
+class NoSecretEndToEndTest : protected RecordedLogs, public testing::SdkSceneTest {
 protected:
-    NoSecretEndToEndTest() {
-        StartupGate::SetAccessor(nullptr);
-        RegisterGameScenes(*world);
-    }
-    ~NoSecretEndToEndTest() override {
-        verified.Disconnect();
-        world.reset();
-        sdk.reset();
-        StartupGate::SetAccessor(nullptr);
-        DrembleCloudDiagnostics::UninstallHooks();
-        DrembleSnapshotProvider::UninstallHooks();
-    }
-    void Frame() {
-        sdk->Pump(*world);
-        world->Step(1.0 / 60);
-    }
-    bool StepUntil(const std::function<bool()>& pred, int maxFrames = 1500) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (pred()) return true;
-            Frame();
-        }
-        return pred();
-    }
-    bool AtHome() {
-        return testing::LoadedScenes(*world) == std::vector<std::string>{"Main"} && GameManager::Instance() &&
-               ResourceManager::Instance() && DrembleSdkBootstrap::Instance() && DrembleSdkBootstrap::Instance()->IsReady();
-    }
+    NoSecretEndToEndTest() : SdkSceneTest(Scenario(kFirst)) {}
+    ~NoSecretEndToEndTest() override { verified.Disconnect(); }
     void WatchPurchases() {
         verified = DrembleSdkBootstrap::Instance()->Router().OnPurchaseVerified.Connect(
             [this](std::string key, std::string) { keys.push_back(key); });
     }
 
-    engine::testing::LogRecorder logs{200000};
-    std::unique_ptr<testing::StandinSdk> sdk = std::make_unique<testing::StandinSdk>(Scenario(kFirst));
     std::vector<std::string> keys;
     engine::Connection verified;
 };

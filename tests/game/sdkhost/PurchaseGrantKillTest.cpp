@@ -17,6 +17,7 @@
 #include "sdk/KelmMainThreadDispatcher.h"
 #include "sdk/YaravoSdkKelm.h"
 #include "tests/game/sdkhost/GameProcess.h"
+#include "tests/game/shell/KilledChild.h"
 
 namespace Quorvel {
 namespace {
@@ -36,39 +37,26 @@ TEST(PurchaseGrantKillTest, ADeliveryKilledAnywhereEndsUpGrantedExactlyOnce) {
     for (int stop = 0; stop < kStops; ++stop) {
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
-        int ready[2];
-        ASSERT_EQ(pipe(ready), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(ready[0]);
-            GameProcess game(dir);
-            if (!game.ok()) _exit(2);
-            auto halt = [&] {
-                const char byte = 1;
-                if (write(ready[1], &byte, 1) != 1) _exit(3);
-                for (;;) pause();  // killed here, mid-delivery
-            };
-            int changes = 0;
-            ResourceManager::Instance()->OnResourceValueChanged.Connect(ResourceManager::Instance(), [&](ResourceType, int32_t) {
-                if (changes++ == stop && stop < kAfterMarked) halt();
-            });
-            CloudDiagnosticsHooks::RecordSaveRequested = [&](const std::string& reason, const std::string& mode) {
-                if (reason != "purchase_result") return;
-                if ((stop == kAfterMarked && mode == "debounced") || (stop == kAfterAcknowledged && mode == "immediate")) halt();
-            };
-            ShopManager::Instance()->Purchase(kToolBox);
-            game.StepUntil([] { return false; }, 120);
-            _exit(4);  // the delivery never reached the stop
-        }
-        close(ready[1]);
-        char byte = 0;
-        ASSERT_EQ(read(ready[0], &byte, 1), 1) << "stop " << stop;
-        close(ready[0]);
-        ASSERT_EQ(kill(child, SIGKILL), 0);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "stop " << stop;
+        testing::KilledChild killed;
+        ASSERT_NO_FATAL_FAILURE(testing::RunChildUntilKilled(
+            [&](const testing::Halt& halt) {
+                GameProcess game(dir);
+                if (!game.ok()) _exit(2);
+                // Killed mid-delivery; a child that returns never reached its stop.
+                int changes = 0;
+                ResourceManager::Instance()->OnResourceValueChanged.Connect(ResourceManager::Instance(), [&](ResourceType, int32_t) {
+                    if (changes++ == stop && stop < kAfterMarked) halt(1);
+                });
+                CloudDiagnosticsHooks::RecordSaveRequested = [&](const std::string& reason, const std::string& mode) {
+                    if (reason != "purchase_result") return;
+                    if ((stop == kAfterMarked && mode == "debounced") || (stop == kAfterAcknowledged && mode == "immediate"))
+                        halt(1);
+                };
+                ShopManager::Instance()->Purchase(kToolBox);
+                game.StepUntil([] { return false; }, 120);
+            },
+            killed))
+            << "stop " << stop;
 
         {
             GameProcess next(dir);

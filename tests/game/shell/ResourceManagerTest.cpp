@@ -13,6 +13,7 @@
 #include "ShellTestSupport.h"
 #include "engine/platform/SqlitePreferenceStore.h"
 #include "game/shell/Game_Config.h"
+#include "tests/game/shell/KilledChild.h"
 
 namespace Quorvel::testing {
 namespace {
@@ -220,33 +221,18 @@ TEST(ResourceManagerRestartTest, WalletSurvivesAKilledProcess) {
     std::filesystem::remove_all(dir);
     const auto path = dir / "prefs.sqlite";
 
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(ready[0]);
-        auto sqlite = engine::SqlitePreferenceStore::Open(path);
-        if (!sqlite) _exit(2);
-        engine::PreferenceStore::SetCurrent(std::move(sqlite));
-        PlayerPrefsHelper::ResetInMemoryStore();
-        engine::World w;
-        w.CreateObject("PlayerPrefsHelper").AddComponent<PlayerPrefsHelper>();
-        auto& wallet = w.CreateObject("Resource Manager").AddComponent<ResourceManager>();
-        wallet.SetResourceValue(RT::Coin, 777);
-        wallet.DecResourceValue(RT::Heart, 1);
-        const char byte = 1;
-        if (write(ready[1], &byte, 1) != 1) _exit(3);
-        for (;;) pause();  // killed here, with the store still open
-    }
-    close(ready[1]);
-    char byte = 0;
-    ASSERT_EQ(read(ready[0], &byte, 1), 1);
-    close(ready[0]);
-    ASSERT_EQ(kill(child, SIGKILL), 0);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    testing::KilledChild killed;
+    ASSERT_NO_FATAL_FAILURE(testing::RunChildUntilKilled(
+        [&](const testing::Halt& halt) {
+            testing::OpenChildStore(path);
+            engine::World w;
+            w.CreateObject("PlayerPrefsHelper").AddComponent<PlayerPrefsHelper>();
+            auto& wallet = w.CreateObject("Resource Manager").AddComponent<ResourceManager>();
+            wallet.SetResourceValue(RT::Coin, 777);
+            wallet.DecResourceValue(RT::Heart, 1);
+            halt(1);  // killed with the store still open
+        },
+        killed));
 
     auto sqlite = engine::SqlitePreferenceStore::Open(path);
     ASSERT_NE(sqlite, nullptr);

@@ -3,85 +3,31 @@
 // taken, with what makes them what they are checked.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <memory>
-#include <optional>
 #include <string>
 
 #include "PassTestSupport.h"
-#include "engine/render/RenderDevice.h"
-#include "engine/render/RenderPipeline.h"
-#include "engine/render/Screen.h"
 #include "game/home/HomePlayButton.h"
 #include "game/home/StarChestButton.h"
 #include "game/home/pass/MembershipPassButton.h"
 #include "game/home/pass/PrizeColItem.h"
-#include "game/scenes/GameScenes.h"
 #include "game/sdkhost/SdkHostHooks.h"
-#include "game/shell/GameLoaderTransition.h"
-#include "game/shell/HomeControllerHooks.h"
-#include "game/shell/SceneSwitchFixture.h"
-#include "game/shell/ShellTestSupport.h"
-#include "game/shell/StartupGate.h"
-#include "tests/game/sdkhost/StandinSdk.h"
+#include "game/scenes/SceneCaptureFixture.h"
 
 namespace Quorvel {
 namespace {
 
-class PassScreenshotsTest : public testing::ShellTest {
+class PassScreenshotsTest : public testing::SceneCaptureFixture {
 protected:
-    static constexpr int kWidth = 540, kHeight = 960;
-
     PassScreenshotsTest() : zone_("UTC") {
-        StartupGate::SetAccessor(nullptr);
-        HomeControllerHooks::RefershArena = nullptr;
         HomePlayButton::Init();
         StarChestButton::Init();
-        device = engine::RenderDevice::CreateHeadless(kWidth, kHeight);
-        engine::Screen::SetSize(kWidth, kHeight);
-        std::filesystem::create_directories(outDir);
     }
     ~PassScreenshotsTest() override {
-        pipeline.Uninstall();
-        engine::Screen::Reset();
         world.reset();
         MembershipPassWindow::UninstallHooks();
-        HomePlayButton::Init();
-        StarChestButton::Init();
-    }
-
-    void Frame() {
-        sdk->Pump(*world);
-        world->Step(1.0 / 60);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) Frame();
-    }
-    void BootToHome() {
-        RegisterGameScenes(*world);
-        world->scenes().LoadScene(FirstSceneName());
-        for (int i = 0; i < 1200; ++i) {
-            Frame();
-            if (testing::LoadedScenes(*world) == std::vector<std::string>{"Main"} &&
-                world->FindObjectsOfType<GameLoaderTransition>(true).empty())
-                break;
-        }
-        ASSERT_EQ(testing::LoadedScenes(*world), std::vector<std::string>{"Main"});
-    }
-    void Capture(const std::string& name) {
-        const std::string path = outDir + "/" + name;
-        pipeline.Install(*world, *device);
-        pipeline.CaptureNextFrame(path);
-        Frame();
-        EXPECT_TRUE(std::filesystem::exists(path)) << path;
-        pipeline.Uninstall();
     }
 
     testing::ScopedTimeZone zone_;
-    std::optional<testing::StandinSdk> sdk{std::in_place};
-    std::unique_ptr<engine::RenderDevice> device;
-    engine::RenderPipeline pipeline;
-    std::string outDir = std::string(QUORVEL_TEST_BINARY_DIR) + "/screenshots";
 };
 
 TEST_F(PassScreenshotsTest, PassLevelTwoWithTheGoldenTrackBoughtAndOnePrizeTaken) {

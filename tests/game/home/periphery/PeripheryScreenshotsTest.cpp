@@ -3,15 +3,10 @@
 // look at.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "engine/platform/LocalNotifications.h"
-#include "engine/render/RenderDevice.h"
-#include "engine/render/RenderPipeline.h"
-#include "engine/render/Screen.h"
 #include "game/home/ChallengeProducer.h"
 #include "game/home/GameManager.h"
 #include "game/home/HomePlayButton.h"
@@ -21,76 +16,28 @@
 #include "game/home/periphery/PeripheryHooks.h"
 #include "game/home/periphery/SelectLevelToPlayWindow.h"
 #include "game/home/periphery/SettingsWindow.h"
-#include "game/scenes/GameScenes.h"
-#include "game/shell/GameLoaderTransition.h"
-#include "game/shell/HomeControllerHooks.h"
 #include "game/shell/ResourceManager.h"
-#include "game/shell/SceneSwitchFixture.h"
-#include "game/shell/ShellTestSupport.h"
-#include "game/shell/StartupGate.h"
 #include "game/shell/Window.h"
 #include "game/shell/WindowManager.h"
-#include "tests/game/sdkhost/StandinSdk.h"
+#include "game/scenes/SceneCaptureFixture.h"
 
 namespace Quorvel {
 namespace {
 
-class PeripheryScreenshotsTest : public testing::ShellTest {
+class PeripheryScreenshotsTest : public testing::SceneCaptureFixture {
 protected:
-    static constexpr int kWidth = 540, kHeight = 960;
-
     PeripheryScreenshotsTest() {
-        StartupGate::SetAccessor(nullptr);
-        HomeControllerHooks::RefershArena = nullptr;
         PeripheryHooks::ResetAll();
         auto backend = std::make_unique<engine::RecordingNotificationBackend>();
         notifications = backend.get();
         engine::LocalNotifications::SetBackend(std::move(backend));
-        device = engine::RenderDevice::CreateHeadless(kWidth, kHeight);
-        engine::Screen::SetSize(kWidth, kHeight);
-        std::filesystem::create_directories(outDir);
     }
     ~PeripheryScreenshotsTest() override {
-        pipeline.Uninstall();
-        engine::Screen::Reset();
         world.reset();
         engine::LocalNotifications::SetBackend(nullptr);
         PeripheryHooks::ResetAll();
     }
 
-    void Frame() {
-        sdk->Pump(*world);
-        world->Step(1.0 / 60);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) Frame();
-    }
-    void BootToHome() {
-        RegisterGameScenes(*world);
-        world->scenes().LoadScene(FirstSceneName());
-        for (int i = 0; i < 1200; ++i) {
-            Frame();
-            if (testing::LoadedScenes(*world) == std::vector<std::string>{"Main"} &&
-                world->FindObjectsOfType<GameLoaderTransition>(true).empty())
-                break;
-        }
-        ASSERT_EQ(testing::LoadedScenes(*world), std::vector<std::string>{"Main"});
-    }
-    void RestartProgram() {
-        Restart();
-        HomePlayButton::Init();
-        StarChestButton::Init();
-        sdk.reset();
-        sdk.emplace();
-    }
-    void Capture(const std::string& name) {
-        const std::string path = outDir + "/" + name;
-        pipeline.Install(*world, *device);
-        pipeline.CaptureNextFrame(path);
-        Frame();
-        EXPECT_TRUE(std::filesystem::exists(path)) << path;
-        pipeline.Uninstall();
-    }
     template <class Body>
     Body* OpenDialog(const std::string& name) {
         WindowManager* windows = WindowManager::Instance();
@@ -99,11 +46,7 @@ protected:
         return w ? w->gameObject().GetComponentInChildren<Body>() : nullptr;
     }
 
-    std::optional<testing::StandinSdk> sdk{std::in_place};
     engine::RecordingNotificationBackend* notifications = nullptr;
-    std::unique_ptr<engine::RenderDevice> device;
-    engine::RenderPipeline pipeline;
-    std::string outDir = std::string(QUORVEL_TEST_BINARY_DIR) + "/screenshots";
 };
 
 TEST_F(PeripheryScreenshotsTest, TheHomeSchedulesItsRemindersAndShowsItsSettingsDialogs) {

@@ -2,102 +2,45 @@
 // busy overlay, with the SDK stand-in's billing answering, saved as PNG for a person to look at.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
-#include <memory>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
-#include "engine/render/RenderDevice.h"
-#include "engine/render/RenderPipeline.h"
-#include "engine/render/Screen.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/RectTransform.h"
 #include "game/home/shop/ShopItem.h"
 #include "game/shell/ResourceManager.h"
-#include "game/scenes/GameScenes.h"
 #include "game/sdkhost/DremblePaymentOverlay.h"
-#include "game/shell/GameLoaderTransition.h"
-#include "game/shell/HomeControllerHooks.h"
-#include "game/shell/SceneSwitchFixture.h"
-#include "game/shell/ShellTestSupport.h"
-#include "game/shell/StartupGate.h"
-#include "tests/game/sdkhost/StandinSdk.h"
+#include "game/scenes/SceneCaptureFixture.h"
 
 namespace Quorvel {
 namespace {
 
-class ShopScreenshotsTest : public testing::ShellTest {
+class ShopScreenshotsTest : public testing::SceneCaptureFixture {
 protected:
-    static constexpr int kWidth = 540, kHeight = 960;
+    // The store takes the payment but leaves it pending until the test completes it.
+    ShopScreenshotsTest()
+        : SceneCaptureFixture(std::string(
+              R"({"bootstrap":{"stageDelayMs":0},"terms":{"autoAccept":true},"billing":{"outcome":"pending","pendingDelayMs":-1}})")) {
+        engine::Input::Reset();
+    }
+    ~ShopScreenshotsTest() override { engine::Input::Reset(); }
 
-    ShopScreenshotsTest() {
-        StartupGate::SetAccessor(nullptr);
-        HomeControllerHooks::RefershArena = nullptr;
-        engine::Input::Reset();
-        device = engine::RenderDevice::CreateHeadless(kWidth, kHeight);
-        engine::Screen::SetSize(kWidth, kHeight);
-        RegisterGameScenes(*world);
-        std::filesystem::create_directories(outDir);
-    }
-    ~ShopScreenshotsTest() override {
-        pipeline.Uninstall();
-        engine::Screen::Reset();
-        engine::Input::Reset();
-    }
-    void Frame() {
-        sdk.Pump(*world);
-        world->Step(1.0 / 60);
-    }
-    std::shared_ptr<SDL_Surface> Capture(const std::string& name) {
-        const std::string path = outDir + "/" + name;
-        pipeline.Install(*world, *device);
-        pipeline.CaptureNextFrame(path);
-        Frame();
-        pipeline.Uninstall();
-        EXPECT_TRUE(std::filesystem::exists(path)) << path;
-        return device->ReadPixels();
-    }
-    static SDL_Color At(const SDL_Surface& s, engine::Vec2 p) {
-        const auto* row = static_cast<const uint8_t*>(s.pixels) + static_cast<size_t>(p.y) * s.pitch;
-        const uint8_t* px = row + static_cast<int>(p.x) * 4;
-        return {px[0], px[1], px[2], px[3]};
-    }
-    engine::Rect Bounds(engine::GameObject& go) {
+    // The shop page is laid out lazily: its tiles have no place until the canvas lays them out.
+    engine::Rect Bounds(engine::GameObject& go) override {
         auto* rt = go.GetComponent<engine::RectTransform>();
         rt->rootCanvas()->UpdateLayout();
         return rt->ScreenBounds();
     }
-    void Tap(engine::GameObject& go) {
-        const engine::Rect b = Bounds(go);
-        const engine::Vec2 at{b.x + b.width / 2, b.y + b.height / 2};
-        engine::Input::QueuePointerDown(at);
-        Frame();
-        engine::Input::QueuePointerUp(at);
-        Frame();
-    }
     void BootToShop() {
-        world->scenes().LoadScene(FirstSceneName());
-        for (int i = 0; i < 1200; ++i) {
-            Frame();
-            if (testing::LoadedScenes(*world) == std::vector<std::string>{"Main"} &&
-                world->FindObjectsOfType<GameLoaderTransition>(true).empty())
-                break;
-        }
-        ASSERT_EQ(testing::LoadedScenes(*world), std::vector<std::string>{"Main"});
+        BootToHome();
+        if (HasFatalFailure()) return;
         engine::GameObject* tab = world->Find("ShopTab");
         ASSERT_NE(tab, nullptr);
         Tap(*tab);
-        for (int i = 0; i < 60; ++i) Frame();
+        Frames(60);
     }
-
-    // The store takes the payment but leaves it pending until the test completes it.
-    testing::StandinSdk sdk{std::string(
-        R"({"bootstrap":{"stageDelayMs":0},"terms":{"autoAccept":true},"billing":{"outcome":"pending","pendingDelayMs":-1}})")};
-    std::unique_ptr<engine::RenderDevice> device;
-    engine::RenderPipeline pipeline;
-    std::string outDir = std::string(QUORVEL_TEST_BINARY_DIR) + "/screenshots";
 };
 
 TEST_F(ShopScreenshotsTest, TheShopPageAndAPendingPaymentBehindTheBusyOverlay) {
@@ -126,12 +69,12 @@ TEST_F(ShopScreenshotsTest, TheShopPageAndAPendingPaymentBehindTheBusyOverlay) {
 
     // Paid at last: delivered, the overlay goes with the SDK's answer and the coins fly in.
     std::string orderNo;
-    std::ifstream orders(sdk.dataDir() / "accounts" / "player-1" / "orders.json");
+    std::ifstream orders(sdk->dataDir() / "accounts" / "player-1" / "orders.json");
     for (const auto& o : nlohmann::json::parse(orders))
         if (o.value("state", "") == "pending") orderNo = o.value("orderNo", "");
     ASSERT_FALSE(orderNo.empty());
     const int32_t before = ResourceManager::Instance()->GetResourceValue(ResourceType::Coin);
-    ASSERT_TRUE(sdk.standin()->CompletePendingPayment(orderNo));
+    ASSERT_TRUE(sdk->standin()->CompletePendingPayment(orderNo));
     for (int i = 0; i < 40 && DremblePaymentOverlay::IsVisible(); ++i) Frame();
     EXPECT_FALSE(DremblePaymentOverlay::IsVisible());
     EXPECT_EQ(ResourceManager::Instance()->GetResourceValue(ResourceType::Coin), before + 1000);
