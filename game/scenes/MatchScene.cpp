@@ -16,6 +16,8 @@
 #include "game/match/GameMatch.h"
 #include "game/match/MatchBackdrop.h"
 #include "game/home/HomeDialogTemplates.h"
+#include "game/home/NotEnoughCoinWindow.h"
+#include "game/home/shop/ShopTemplates.h"
 #include "game/match/dialogs/MatchDialogTemplates.h"
 #include "game/match/editor/EditorOverlayBuilder.h"
 #include "game/match/display/BoardTopClip.h"
@@ -61,6 +63,7 @@ void BuildMatchScene(engine::Scene& scene) {
 
     std::vector<WindowManager::WindowHash> dialogs = MatchDialogTemplates::MatchRegistry();
     for (const WindowManager::WindowHash& entry : HomeDialogTemplates::MatchRegistry()) dialogs.push_back(entry);
+    dialogs.push_back({NotEnoughCoinWindow::kShopWindow, ShopTemplates::kShopDialog});
     GameSceneLoader& loader = SceneUi::BuildPlayScene(scene, "MatchScene", std::move(dialogs));
     engine::GameObject* cameraObject = FindRoot(scene, "Main Camera");
     engine::Camera* camera = cameraObject ? cameraObject->GetComponent<engine::Camera>() : nullptr;

@@ -7,6 +7,9 @@
 #include "game/home/shop/Shop.h"
 #include "game/home/shop/ShopItem.h"
 #include "game/home/shop/ShopResourceItem.h"
+#include "game/home/shop/ShopButton.h"
+#include "game/home/shop/ShopWindow.h"
+#include "game/shell/Window.h"
 #include "game/scenes/SceneUi.h"
 
 namespace Quorvel {
@@ -89,9 +92,34 @@ void BuildSmallItem(GameObject& root) {
     timer.SetActive(false);
 }
 
+void BuildShopDialog(GameObject& root) {
+    engine::RectTransform* rect = root.GetComponent<engine::RectTransform>();
+    if (!rect) rect = &root.AddComponent<engine::RectTransform>();
+    rect->SetInsets(0, 0, 0, 0);
+    auto& window = root.AddComponent<Window>();
+    GameObject& panelObject = SceneUi::FullScreenChild(root, "Panel");
+    SceneUi::AddImage(panelObject, "white", SceneUi::kBackdrop);
+    GameObject& content = SceneUi::FullScreenChild(panelObject, "Content");
+    ShopTemplates::BuildShopPage(content);
+    auto& panel = root.AddComponent<ShopWindow>();
+    panel.rectTransform = panelObject.GetComponent<engine::RectTransform>();
+    panel.container = &content;
+    panel.OnClosed.Connect(&window, [w = engine::Ref<Window>(&window)] {
+        if (Window* shown = w.get()) shown->Close();
+    });
+    GameObject& closeObject = SceneUi::Child(panelObject, "CloseButton", {130, 130}, {0, 0});
+    auto* closeRect = closeObject.GetComponent<engine::RectTransform>();
+    closeRect->setAnchors({1, 1}, {1, 1});
+    closeRect->setAnchoredPosition({-90, -90});
+    SceneUi::AddImage(closeObject, "close");
+    auto& close = closeObject.AddComponent<ShopButton>();
+    close.shopWindow = &panel;
+}
+
 }  // namespace
 
 void ShopTemplates::Register(engine::TemplateRegistry& templates) {
+    templates.Register(kShopDialog, BuildShopDialog);
     templates.Register(kSmallItem, BuildSmallItem);
     templates.Register(kResourceItem, [](GameObject& root) { BuildResourceItem(root, {240, 80}, 64, 44); });
     templates.Register(kResourceItemSmall, [](GameObject& root) { BuildResourceItem(root, {130, 56}, 44, 32); });

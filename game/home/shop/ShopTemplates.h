@@ -11,6 +11,9 @@ struct ShopTemplates {
     static constexpr const char* kSmallItem = "ShopSmallItem";
     static constexpr const char* kResourceItem = "ShopResourceItem";
     static constexpr const char* kResourceItemSmall = "ShopResourceItemSmall";
+    // The shop as a dialog: its panel slides in when it opens, and the dialog closes once the
+    // panel has slid out again.
+    static constexpr const char* kShopDialog = "ShopWindowDialog";
 
     static void Register(engine::TemplateRegistry& templates);
     // Fills a home page with the shop: the small-items ribbon and list, and the error panel.

@@ -9,6 +9,9 @@ namespace tween = engine::tween;
 
 void ShopWindow::Start() {
     InitSignleton(this);
+    // Placed in a dialog, the panel slides over the screen canvas it was opened on.
+    if (!canvasTransform && rectTransform)
+        if (engine::Canvas* root = rectTransform->rootCanvas()) canvasTransform = root->GetComponent<engine::RectTransform>();
     HomeShopHooks::HideShopPanelIfShown = [] {
         ShopWindow* panel = Instance();
         if (!panel || !panel->IsShown()) return false;

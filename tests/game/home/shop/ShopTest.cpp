@@ -12,6 +12,11 @@
 #include "engine/ui/Input.h"
 #include "engine/ui/RectTransform.h"
 #include "game/home/HomeHooks.h"
+#include "game/home/NotEnoughCoinWindow.h"
+#include "game/home/shop/ShopWindow.h"
+#include "game/shell/ShellTemplates.h"
+#include "game/shell/Window.h"
+#include "game/shell/WindowManager.h"
 #include "game/home/shop/ShopItem.h"
 #include "game/home/shop/ShopResourceItem.h"
 #include "game/home/shop/ShopTemplates.h"
@@ -39,12 +44,16 @@ protected:
     ShopTest() {
         engine::Screen::SetSize(540, 960);
         engine::Input::Reset();
+        ShellTemplates::Register(world->templates());
         ShopTemplates::Register(world->templates());
         world->scenes().Register("ShopPage", [](engine::Scene& s) {
             testing::BuildPurchaseScene(s);
             s.CreateObject("EventSystem").AddComponent<engine::EventSystem>().setDragThreshold(10000);
             engine::GameObject& page = SceneUi::FullScreenChild(*s.GetRootGameObjects()[4], "ShopPage");
             ShopTemplates::BuildShopPage(page);
+            ShellTemplates::BuildDialogLayer(s.CreateObject("WindowManager"),
+                                             {{NotEnoughCoinWindow::kShopWindow, ShopTemplates::kShopDialog}},
+                                             SceneUi::kDialogSortingOrder);
         });
     }
     ~ShopTest() override {
@@ -202,6 +211,26 @@ TEST_F(ShopTest, TappingATileBuysItOneAtATime) {
     EXPECT_EQ(Toasts().back(), "Purchase complete. Rewards delivered");
     Tap(Tile("Other")->gameObject().FindChild("Buy"));
     EXPECT_EQ(StartPurchases("com.fennowick.coins5000"), 1);
+}
+
+TEST_F(ShopTest, TheShopDialogSlidesInWithItsTilesAndClosesOnceSlidOut) {
+    Open(R"({"SmallItems":[)" + Entry("com.fennowick.coins1000", "Pack") + "]}");
+    WindowManager::Instance()->CreateWindow(NotEnoughCoinWindow::kShopWindow);
+    Frame();
+    ShopWindow* panel = ShopWindow::Instance();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->closing) << "it slides in as the dialog opens";
+    Pass(0.6);
+    EXPECT_FLOAT_EQ(panel->rectTransform->anchoredPosition().y, panel->windowTop);
+    int tilesInDialog = 0;
+    for (ShopItem* t : panel->gameObject().GetComponentsInChildren<ShopItem>()) tilesInDialog += t->itemInfo().Title == "Pack";
+    EXPECT_EQ(tilesInDialog, 1);
+
+    Tap(panel->gameObject().FindChild("Panel/CloseButton"));
+    EXPECT_TRUE(panel->opening);
+    Pass(1.0);
+    EXPECT_EQ(ShopWindow::Instance(), nullptr) << "the dialog went once the panel was out";
+    EXPECT_FALSE(WindowManager::Instance()->isAnyWindowShown());
 }
 
 }  // namespace
