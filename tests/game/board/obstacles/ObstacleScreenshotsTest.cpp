@@ -1,31 +1,15 @@
 // Headless frames of a board holding every obstacle family, at rest and with some of them hit
 // once (a crate a layer down, a lamp lit, a lock open, an egg coloured, a serial lamp lit),
 // saved as PNG for a person to look at, with the pixels that tell the states apart checked.
-#include <filesystem>
-
 #include "ObstaclesTestSupport.h"
-#include "engine/render/Camera.h"
-#include "engine/render/RenderDevice.h"
-#include "engine/render/RenderPipeline.h"
-#include "engine/render/Screen.h"
+
+#include "tests/game/board/BoardCaptureFixture.h"
 
 namespace Quorvel::testing {
 namespace {
 
-class ObstacleScreenshotsTest : public ObstaclesTest {
+class ObstacleScreenshotsTest : public BoardCapture<ObstaclesTest> {
 protected:
-    static constexpr int kWidth = 540, kHeight = 960;
-
-    ObstacleScreenshotsTest() {
-        device = engine::RenderDevice::CreateHeadless(kWidth, kHeight);
-        engine::Screen::SetSize(kWidth, kHeight);
-        std::filesystem::create_directories(outDir);
-    }
-    ~ObstacleScreenshotsTest() override {
-        pipeline.Uninstall();
-        engine::Screen::Reset();
-    }
-
     // A 9 x 9 board of the placed pieces over random blocks, framed by the camera.
     void LoadBoard(const std::vector<std::array<int, 3>>& placed, const std::vector<std::array<int, 3>>& extras = {}) {
         std::vector<int> cells(81, 0), extra(81, 0);
@@ -35,30 +19,7 @@ protected:
         for (size_t i = 0; i < extra.size(); ++i) extraText += (i ? "," : "") + std::to_string(extra[i]);
         Load(LevelText(9, 9, cells, extraText + "]"));
         ASSERT_TRUE(Settle());
-        if (camera) return;
-        engine::GameObject& cam = world->CreateObject("Camera");
-        cam.setTag(engine::Camera::kMainTag);
-        cam.transform().setPosition({4, 4, -10});
-        camera = &cam.AddComponent<engine::Camera>();
-        camera->orthographicSize = 9;
-    }
-    std::shared_ptr<SDL_Surface> Capture(const std::string& name) {
-        const std::string path = outDir + "/" + name;
-        pipeline.Install(*world, *device);
-        pipeline.CaptureNextFrame(path);
-        Frame();
-        pipeline.Uninstall();
-        EXPECT_TRUE(std::filesystem::exists(path)) << path;
-        return device->ReadPixels();
-    }
-    SDL_Color PixelAt(const SDL_Surface& s, engine::Vec3 world) const {
-        const engine::Vec2 p = camera->WorldToScreenPoint(world);
-        const auto* row = static_cast<const uint8_t*>(s.pixels) + static_cast<size_t>(p.y) * s.pitch;
-        const uint8_t* px = row + static_cast<int>(p.x) * 4;
-        return {px[0], px[1], px[2], px[3]};
-    }
-    static int Distance(SDL_Color a, SDL_Color b) {
-        return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+        FrameBoard();
     }
     // The largest colour difference between two frames over a 5 x 5 grid of points in a cell.
     int CellChange(const SDL_Surface& a, const SDL_Surface& b, int x, int y) const {
@@ -70,11 +31,6 @@ protected:
             }
         return most;
     }
-
-    std::unique_ptr<engine::RenderDevice> device;
-    engine::RenderPipeline pipeline;
-    engine::Camera* camera = nullptr;
-    std::string outDir = std::string(QUORVEL_TEST_BINARY_DIR) + "/screenshots";
 };
 
 // Each family in pairs of the same kind, so one of them can be hit and the two compared. Static

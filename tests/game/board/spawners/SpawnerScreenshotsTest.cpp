@@ -2,34 +2,18 @@
 // second after each producer was hit (a balloon and a bubble in the air, a carrot and a potato
 // rising, a ball and a pin flying out), saved as PNG for a person to look at, with the pixels
 // that make them what they are checked.
-#include <filesystem>
-
 #include "SpawnersTestSupport.h"
-#include "engine/render/Camera.h"
-#include "engine/render/RenderDevice.h"
-#include "engine/render/RenderPipeline.h"
-#include "engine/render/Screen.h"
 #include "game/board/pieces/spawners/Item_BallBox.h"
 #include "game/board/pieces/spawners/Item_Bowling.h"
 #include "game/shell/ObjectThrower.h"
 
+#include "tests/game/board/BoardCaptureFixture.h"
+
 namespace Quorvel::testing {
 namespace {
 
-class SpawnerScreenshotsTest : public SpawnersTest {
+class SpawnerScreenshotsTest : public BoardCapture<SpawnersTest> {
 protected:
-    static constexpr int kWidth = 540, kHeight = 960;
-
-    SpawnerScreenshotsTest() {
-        device = engine::RenderDevice::CreateHeadless(kWidth, kHeight);
-        engine::Screen::SetSize(kWidth, kHeight);
-        std::filesystem::create_directories(outDir);
-    }
-    ~SpawnerScreenshotsTest() override {
-        pipeline.Uninstall();
-        engine::Screen::Reset();
-    }
-
     // A 9 x 9 board of the placed pieces over blocks of every colour; a static piece shelters the
     // cells below it from the start fill, so they are given their blocks here.
     void LoadBoard(const std::vector<std::array<int, 3>>& placed, const std::string& goals) {
@@ -46,33 +30,8 @@ protected:
         for (const auto& [x, y, type] : placed) cells[static_cast<size_t>(x * 9 + y)] = type;
         Load(LevelText(9, 9, cells, goals + R"(,"colorCount":6)"));
         ASSERT_TRUE(Settle());
-        engine::GameObject& cam = world->CreateObject("Camera");
-        cam.setTag(engine::Camera::kMainTag);
-        cam.transform().setPosition({4, 4, -10});
-        camera = &cam.AddComponent<engine::Camera>();
-        camera->orthographicSize = 9;
+        FrameBoard();
     }
-    std::shared_ptr<SDL_Surface> Capture(const std::string& name) {
-        const std::string path = outDir + "/" + name;
-        pipeline.Install(*world, *device);
-        pipeline.CaptureNextFrame(path);
-        Frame();
-        pipeline.Uninstall();
-        EXPECT_TRUE(std::filesystem::exists(path)) << path;
-        return device->ReadPixels();
-    }
-    SDL_Color PixelAt(const SDL_Surface& s, engine::Vec3 world) const {
-        const engine::Vec2 p = camera->WorldToScreenPoint(world);
-        const auto* row = static_cast<const uint8_t*>(s.pixels) + static_cast<size_t>(p.y) * s.pitch;
-        const uint8_t* px = row + static_cast<int>(p.x) * 4;
-        return {px[0], px[1], px[2], px[3]};
-    }
-    static int Distance(SDL_Color a, SDL_Color b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
-
-    std::unique_ptr<engine::RenderDevice> device;
-    engine::RenderPipeline pipeline;
-    engine::Camera* camera = nullptr;
-    std::string outDir = std::string(QUORVEL_TEST_BINARY_DIR) + "/screenshots";
 };
 
 TEST_F(SpawnerScreenshotsTest, EveryProducerAtRestAndWithItsGoalPiecesUnderWay) {

@@ -1,68 +1,27 @@
 // Headless frames taken in the middle of the specials' effects (a disco ball's rays, rocket halves
 // in flight, the rainbow's rings, the boosters), saved as PNG for a person to look at, with the
 // pixels that make them what they are checked.
-#include <filesystem>
-
 #include "SpecialsTestSupport.h"
-#include "engine/render/Camera.h"
-#include "engine/render/RenderDevice.h"
-#include "engine/render/RenderPipeline.h"
-#include "engine/render/Screen.h"
+
+#include "tests/game/board/BoardCaptureFixture.h"
 
 namespace Quorvel::testing {
 namespace {
 
-class SpecialScreenshotsTest : public SpecialsTest {
+class SpecialScreenshotsTest : public BoardCapture<SpecialsTest> {
 protected:
-    static constexpr int kWidth = 540, kHeight = 960;
-
-    SpecialScreenshotsTest() {
-        device = engine::RenderDevice::CreateHeadless(kWidth, kHeight);
-        engine::Screen::SetSize(kWidth, kHeight);
-        std::filesystem::create_directories(outDir);
-    }
-    ~SpecialScreenshotsTest() override {
-        pipeline.Uninstall();
-        engine::Screen::Reset();
-    }
-
     // A 9 x 9 board framed by the camera.
     void LoadBoard(const std::vector<std::array<int, 3>>& placed, int fill = 0) {
         std::vector<int> cells(81, fill);
         for (const auto& [x, y, type] : placed) cells[static_cast<size_t>(x * 9 + y)] = type;
         Load(LevelText(9, 9, cells));
         ASSERT_TRUE(Settle());
-        engine::GameObject& cam = world->CreateObject("Camera");
-        cam.setTag(engine::Camera::kMainTag);
-        cam.transform().setPosition({4, 4, -10});
-        camera = &cam.AddComponent<engine::Camera>();
-        camera->orthographicSize = 9;
-    }
-    // Draws the next frame into outDir/name and reads it back.
-    std::shared_ptr<SDL_Surface> Capture(const std::string& name) {
-        const std::string path = outDir + "/" + name;
-        pipeline.Install(*world, *device);
-        pipeline.CaptureNextFrame(path);
-        Frame();
-        pipeline.Uninstall();
-        EXPECT_TRUE(std::filesystem::exists(path)) << path;
-        return device->ReadPixels();
-    }
-    SDL_Color PixelAt(const SDL_Surface& s, engine::Vec3 world) const {
-        const engine::Vec2 p = camera->WorldToScreenPoint(world);
-        const auto* row = static_cast<const uint8_t*>(s.pixels) + static_cast<size_t>(p.y) * s.pitch;
-        const uint8_t* px = row + static_cast<int>(p.x) * 4;
-        return {px[0], px[1], px[2], px[3]};
+        FrameBoard();
     }
     static bool IsBackground(SDL_Color c, engine::Color bg) {
         auto v = [](float f) { return static_cast<int>(f * 255 + 0.5f); };
         return std::abs(c.r - v(bg.r)) <= 6 && std::abs(c.g - v(bg.g)) <= 6 && std::abs(c.b - v(bg.b)) <= 6;
     }
-
-    std::unique_ptr<engine::RenderDevice> device;
-    engine::RenderPipeline pipeline;
-    engine::Camera* camera = nullptr;
-    std::string outDir = std::string(QUORVEL_TEST_BINARY_DIR) + "/screenshots";
 };
 
 TEST_F(SpecialScreenshotsTest, TheRaysOfADiscoBall) {
