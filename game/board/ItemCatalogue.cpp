@@ -35,7 +35,6 @@ namespace {
 
 using namespace PieceArt;
 
-const Color kInk = Rgb(22, 20, 34);
 const Color kFrame = Rgb(196, 208, 238);
 const Color kFill = Rgb(44, 54, 98);
 

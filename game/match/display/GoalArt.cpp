@@ -24,9 +24,6 @@ namespace {
 
 using namespace PieceArt;
 
-const Color kInk = Rgb(22, 20, 34);
-const Color kShadow = Rgb(0, 0, 0, 0.35f);
-const Color kWhite{1, 1, 1, 1};
 const Color kWood = Rgb(196, 132, 66);
 
 Color ColourOf(const char* colour) { return engine::GeneratedArt::BlockColor(colour); }

@@ -22,9 +22,6 @@ namespace {
 
 using namespace PieceArt;
 
-const Color kInk = Rgb(22, 20, 34);
-const Color kShadow = Rgb(0, 0, 0, 0.35f);
-const Color kWhite{1, 1, 1, 1};
 const Color kWood = Rgb(186, 122, 64);
 const Color kIron = Rgb(128, 138, 152);
 const Color kHoney = Rgb(246, 178, 36);

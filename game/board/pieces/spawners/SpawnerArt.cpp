@@ -18,10 +18,6 @@ namespace {
 
 using namespace PieceArt;
 
-const Color kShadow = Rgb(0, 0, 0, 0.35f);
-const Color kWhite{1, 1, 1, 1};
-const Color kInk = Rgb(22, 20, 34);
-
 Color ColourOf(int colour) {
     return engine::GeneratedArt::BlockColor(engine::GeneratedArt::kBlockColours[static_cast<size_t>(colour)]);
 }
