@@ -27,9 +27,11 @@ void GameMatchTool_BlockPicker::HandlePointer(bool isPressed, bool isReleased, b
         !MatchTutorialHooks::IsClickOnItemAcceptable(*item))
         return;
     if (grid->HasAnyWaitingItemForUnlockBoard()) return;
+    // A quick click (a touchpad tap) can bring its press and its release in one frame: the press
+    // marks the piece and the release in the same call plays it.
     if (isPressed) {
         pressedItem = item;
-        return;
+        if (!isReleased) return;
     }
     if (pressedItem.get() != item || !item->OnClick()) return;
     grid->OnPlayerPlayed();

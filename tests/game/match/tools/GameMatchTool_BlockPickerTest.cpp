@@ -43,6 +43,18 @@ TEST_F(BlockPickerTest, APressAndReleaseOnOnePiecePlaysOneMove) {
     EXPECT_EQ(picker()->pressedItem.get(), nullptr);
 }
 
+TEST_F(BlockPickerTest, APressAndReleaseInOneFramePlaysOneMove) {
+    StartMatch();
+    const int moves = match->Moves();
+    const engine::Vec2 blue = CellOnScreen(0, 0);
+    engine::Input::QueuePointerDown(blue);
+    engine::Input::QueuePointerUp(blue);
+    Frame();
+    EXPECT_EQ(match->Moves(), moves - 1);
+    EXPECT_EQ(Count("removed:2"), 2) << "the pair was blasted";
+    EXPECT_EQ(picker()->pressedItem.get(), nullptr);
+}
+
 TEST_F(BlockPickerTest, AReleaseOnANeighbourPlaysNothingAndTheFirstPieceStaysPressed) {
     StartMatch();
     const int moves = match->Moves();
