@@ -19,6 +19,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,8 @@ private:
     // Billing, on the worker: the purchase after its start, an order verified (it becomes
     // deliverable) and its verification raised to the game.
     void RunPurchase(const std::string& userId, const std::string& productId, const std::string& orderNo);
+    // The store completes an unpaid order after delayMs (never, when negative).
+    void AwaitPayment(const std::string& userId, const std::string& orderNo, int64_t delayMs);
     bool VerifyPending(const std::string& userId, const std::string& orderNo);
     void RaiseVerified(const nlohmann::ordered_json& order, const std::string& source);
     nlohmann::ordered_json ReadOrders(const std::string& userId) const;
@@ -185,6 +188,7 @@ private:
     int recoveryAttempt_ = 0;
     int64_t nextRecoveryBackoffMs_ = -1;  // -1: the configured first back-off
     int64_t loginStartedMs_ = 0;
+    std::set<std::string> startedOrders_;  // orders this process started, until verified
     bool redeemInFlight_ = false;
     bool redeemAuthFailed_ = false;       // the one injected AUTH_TOKEN_EXPIRED was sent
     int64_t redeemNetworkErrorsSent_ = 0;
