@@ -159,6 +159,11 @@ private:
     std::optional<std::string> RequestSnapshot();
     // Hands a merged copy to the game; false when it failed or the instance retired meanwhile.
     bool RequestApply(const std::string& merged);
+    // A worker thread's request reaches the game behind the events raised before it: the bridge
+    // queues it after them. Pumped on the main thread, the bridge would serve it at once, ahead
+    // of them; so those events are handed over first, and the game sees the same order in both
+    // modes (a build during the initial sync comes after its LOADING, a save's after its SAVING).
+    void LetRaisedEventsGoFirst();
     static bool IsUsableSnapshot(const std::optional<std::string>& snapshot);
     std::weak_ptr<KelmBridgeStandin> Weak() { return weak_from_this(); }
     bool StillRunning(uint64_t run) const;
