@@ -9,6 +9,7 @@
 
 #include "engine/platform/Log.h"
 #include "sdk/JSONObject.h"
+#include "sdk/KelmMainThreadDispatcher.h"
 #include "sdk/SdkEvents.h"
 #include "sdk/standin/StandinCloudMerge.h"
 #include "sdk/standin/StandinRedeem.h"
@@ -582,6 +583,12 @@ bool KelmBridgeStandin::IsUsableSnapshot(const std::optional<std::string>& snaps
     return !parsed.is_discarded() && parsed.is_object() && !parsed.empty();
 }
 
+void KelmBridgeStandin::LetRaisedEventsGoFirst() {
+    if (!worker_ || worker_->mode() != StandinWorker::Mode::ManualPump) return;
+    if (!worker_->OnWorkerThread() || !KelmMainThreadDispatcher::IsMainThread()) return;
+    KelmMainThreadDispatcher::Drain();
+}
+
 std::optional<std::string> KelmBridgeStandin::RequestSnapshot() {
     JavaRef provider;
     {
@@ -590,6 +597,7 @@ std::optional<std::string> KelmBridgeStandin::RequestSnapshot() {
         provider = provider_;
     }
     if (!provider) return std::nullopt;
+    LetRaisedEventsGoFirst();
     JavaString built;
     try {
         built = provider->CallString("buildSnapshot");
@@ -734,6 +742,7 @@ bool KelmBridgeStandin::RequestApply(const std::string& merged) {
         provider = provider_;
     }
     if (!provider) return false;
+    LetRaisedEventsGoFirst();
     try {
         provider->Call("applySnapshot", {JavaValue(merged)});
     } catch (const std::exception& e) {

@@ -19,6 +19,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,8 @@ private:
     // Billing, on the worker: the purchase after its start, an order verified (it becomes
     // deliverable) and its verification raised to the game.
     void RunPurchase(const std::string& userId, const std::string& productId, const std::string& orderNo);
+    // The store completes an unpaid order after delayMs (never, when negative).
+    void AwaitPayment(const std::string& userId, const std::string& orderNo, int64_t delayMs);
     bool VerifyPending(const std::string& userId, const std::string& orderNo);
     void RaiseVerified(const nlohmann::ordered_json& order, const std::string& source);
     nlohmann::ordered_json ReadOrders(const std::string& userId) const;
@@ -156,6 +159,11 @@ private:
     std::optional<std::string> RequestSnapshot();
     // Hands a merged copy to the game; false when it failed or the instance retired meanwhile.
     bool RequestApply(const std::string& merged);
+    // A worker thread's request reaches the game behind the events raised before it: the bridge
+    // queues it after them. Pumped on the main thread, the bridge would serve it at once, ahead
+    // of them; so those events are handed over first, and the game sees the same order in both
+    // modes (a build during the initial sync comes after its LOADING, a save's after its SAVING).
+    void LetRaisedEventsGoFirst();
     static bool IsUsableSnapshot(const std::optional<std::string>& snapshot);
     std::weak_ptr<KelmBridgeStandin> Weak() { return weak_from_this(); }
     bool StillRunning(uint64_t run) const;
@@ -185,6 +193,7 @@ private:
     int recoveryAttempt_ = 0;
     int64_t nextRecoveryBackoffMs_ = -1;  // -1: the configured first back-off
     int64_t loginStartedMs_ = 0;
+    std::set<std::string> startedOrders_;  // orders this process started, until verified
     bool redeemInFlight_ = false;
     bool redeemAuthFailed_ = false;       // the one injected AUTH_TOKEN_EXPIRED was sent
     int64_t redeemNetworkErrorsSent_ = 0;

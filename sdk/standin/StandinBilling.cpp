@@ -1,7 +1,11 @@
 // The stand-in SDK's billing: purchases by the scenario's outcome, the account's orders file and
-// order recovery. An order is "pending" while its payment waits, "verified" once paid (the game
+// order recovery. An order is "pending" until it is verified, "verified" once paid (the game
 // must deliver it: it is offered again at every recovery until the game acknowledges it handled)
-// and "consumed" after that acknowledgement. Transaction keys are random and never reused.
+// and "consumed" after that acknowledgement. A pending order also says whether the store has
+// taken the money ("paid"): a paid order is only waiting for its verification, which recovery
+// does when a process died before it; an unpaid one waits for the player, and recovery hands it
+// back to the store's completion (the scenario's delay, restarted) when no one in this process is
+// waiting for it. Transaction keys are random and never reused.
 #include <algorithm>
 
 #include "sdk/JSONObject.h"
@@ -111,21 +115,30 @@ void KelmBridgeStandin::RunPurchase(const std::string& userId, const std::string
         return;
     }
     // Paid or about to be: the order exists from here on, on disk, before anything is verified.
+    const bool paid = s.purchaseOutcome != "pending";
+    {
+        std::lock_guard g(state_);
+        startedOrders_.insert(orderNo);
+    }
     Json order = {{"transactionKey", "txn-" + Random(32)}, {"grantId", "grant-" + Random(12)}, {"productId", productId},
-                  {"orderNo", orderNo}, {"state", "pending"}};
+                  {"orderNo", orderNo}, {"state", "pending"}, {"paid", paid}};
     if (auto reward = s.productRewards.find(productId); reward != s.productRewards.end()) order["rewardJson"] = reward->second;
     Json orders = ReadOrders(userId);
     orders.push_back(order);
     WriteOrders(userId, orders);
-    if (s.purchaseOutcome == "pending") {
+    if (!paid) {
         Raise(SdkEvents::PurchasePending, Dump({{"productId", productId}}));
-        if (s.pendingDelayMs >= 0)
-            worker_->Post([self = Weak(), userId, orderNo] {
-                if (auto t = self.lock()) t->VerifyPending(userId, orderNo);
-            }, s.pendingDelayMs, PendingTag(orderNo));
+        AwaitPayment(userId, orderNo, s.pendingDelayMs);
         return;
     }
     VerifyPending(userId, orderNo);
+}
+
+void KelmBridgeStandin::AwaitPayment(const std::string& userId, const std::string& orderNo, int64_t delayMs) {
+    if (delayMs < 0 || !worker_) return;  // only CompletePendingPayment completes it
+    worker_->Post([self = Weak(), userId, orderNo] {
+        if (auto t = self.lock()) t->VerifyPending(userId, orderNo);
+    }, delayMs, PendingTag(orderNo));
 }
 
 bool KelmBridgeStandin::VerifyPending(const std::string& userId, const std::string& orderNo) {
@@ -134,12 +147,20 @@ bool KelmBridgeStandin::VerifyPending(const std::string& userId, const std::stri
     for (auto& o : orders)
         if (o.is_object() && o.value("orderNo", "") == orderNo && o.value("state", "") == "pending") {
             o["state"] = "verified";
+            o["paid"] = true;
             verified = o;
         }
     if (verified.is_null()) return false;
     WriteOrders(userId, orders);
-    Raise(SdkEvents::PaymentUiStateChanged, Dump({{"visible", false}}));
-    RaiseVerified(verified, "purchase");
+    bool ofThisRun;
+    {
+        std::lock_guard g(state_);
+        ofThisRun = startedOrders_.erase(orderNo) > 0;
+    }
+    // A purchase of this process has its payment sheet up; one an earlier process left is
+    // delivered as recovered.
+    if (ofThisRun) Raise(SdkEvents::PaymentUiStateChanged, Dump({{"visible", false}}));
+    RaiseVerified(verified, ofThisRun ? "purchase" : "recovery");
     bool echo;
     {
         std::lock_guard g(state_);
@@ -249,8 +270,25 @@ void KelmBridgeStandin::RecoverOrders(const std::string& chain) {
         attempt = ++recoveryAttempt_;
     }
     Raise(SdkEvents::RecoveryStateChanged, Dump({{"chain", chain}, {"attempt", attempt}}));
-    for (const auto& o : ReadOrders(userId))
-        if (o.is_object() && o.value("state", "") == "verified") RaiseVerified(o, "recovery");
+    int64_t pendingDelayMs;
+    {
+        std::lock_guard g(state_);
+        pendingDelayMs = settings_ ? settings_->pendingDelayMs : -1;
+    }
+    // One reading of the file: an order verified here is raised by its verification, not twice.
+    for (const auto& o : ReadOrders(userId)) {
+        if (!o.is_object()) continue;
+        const std::string state = o.value("state", ""), orderNo = o.value("orderNo", "");
+        if (state == "verified") {
+            RaiseVerified(o, "recovery");
+        } else if (state == "pending" && o.value("paid", false)) {
+            // Paid, but the process died before the verification landed.
+            VerifyPending(userId, orderNo);
+        } else if (state == "pending" && !worker_->IsPending(PendingTag(orderNo))) {
+            // Left waiting by an earlier process: the store completes it as it would have.
+            AwaitPayment(userId, orderNo, pendingDelayMs);
+        }
+    }
 }
 
 }  // namespace YaravoSDK::Standin

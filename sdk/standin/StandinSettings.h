@@ -18,7 +18,8 @@
 //                   "outcome": "success" | "cancel" | "start_failed" | "pending",
 //                   "startFailCode": "PAYMENT_FAILED", "startFailMessage": "payment could not start",
 //                   "notice": "" (a start failure raised before the outcome, e.g. "ProductEId is required"),
-//                   "pendingDelayMs": 5000 (-1: only CompletePendingPayment completes it),
+//                   "pendingDelayMs": 5000 (-1: only CompletePendingPayment completes it; an order
+//                                    an earlier process left waiting gets the whole delay again),
 //                   "serverGrantEcho": false (a "ServerGrantResult" follows every "PurchaseVerified")},
 //     "cloud":     {"debounceMs": 3000, "loadFails": 0 (loads of the remote copy that fail first),
 //                   "failSaves": 0 (uploads that fail first)},

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -89,6 +90,35 @@ TEST_F(CloudSaveStartupTest, AFreshInstallUploadsItsSnapshotAndASecondDeviceStar
     EXPECT_EQ(ResourceManager::Instance()->GetResourceValue(RT::Heart), 5);
     for (const auto& upload : sdk->standin()->CloudUploads())
         EXPECT_EQ(Json::parse(upload)["wallet"].value("Coin", 0), 777) << "the second device never sent its empty start";
+}
+
+// The cloud diagnostics tell each snapshot build by what the SDK was doing when it asked: the
+// start-up's builds belong to the initial sync, a later one to the save that asked for it. The
+// stand-in here runs pumped on the main thread, as in the headless game.
+TEST_F(CloudSaveStartupTest, EachSnapshotBuildIsToldAsTheInitialSyncsOrAsItsSaves) {
+    ASSERT_TRUE(StepUntil([&] { return AtHome(); }));
+    StepUntil([] { return false; }, 300);  // the home's first saves go out
+    auto tracked = [&](const std::string& name, size_t from = 0) {
+        std::vector<Json> out;
+        const auto sink = sdk->standin()->TelemetrySink();
+        for (size_t i = from; i < sink.size(); ++i)
+            if (sink[i].name == name) out.push_back(Json::parse(sink[i].properties));
+        return out;
+    };
+    const auto builds = tracked("host_cloud_snapshot_built");
+    ASSERT_FALSE(builds.empty());
+    EXPECT_EQ(builds.front()["phase"], "initial_sync") << "the first build is the one the initial sync asked for";
+
+    const size_t before = sdk->standin()->TelemetrySink().size();
+    DrembleCloudDirty::SaveNow("level_completed");
+    ASSERT_TRUE(StepUntil([&] { return !tracked("host_cloud_save_result", before).empty(); }));
+    const auto requested = tracked("host_cloud_save_requested", before);
+    const auto built = tracked("host_cloud_snapshot_built", before);
+    ASSERT_EQ(requested.size(), 1u);
+    ASSERT_EQ(built.size(), 1u);
+    EXPECT_EQ(built[0]["phase"], "save");
+    EXPECT_EQ(built[0]["operation_id"], requested[0]["operation_id"]);
+    EXPECT_EQ(tracked("host_cloud_save_result", before)[0]["operation_id"], requested[0]["operation_id"]);
 }
 
 }  // namespace

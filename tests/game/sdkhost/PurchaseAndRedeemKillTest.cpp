@@ -4,10 +4,9 @@
 // store makes to its files and every file the stand-in replaces is one operation; the child kills
 // itself just before operation N. The parent measures how many operations a whole run makes, then
 // kills runs at points spread over all of them and starts the game again over what was left: the
-// stand-in's order recovery offers the unacknowledged orders, the store completes a payment that
-// was left waiting, and the player types every code once more. Wherever the run died, each order
-// and each code is granted exactly once and every order ends acknowledged.
-#include <dlfcn.h>
+// stand-in's order recovery verifies an order the kill caught before its verification and offers
+// every unacknowledged one, and the player types every code once more. Wherever the run died,
+// each order and each code is granted exactly once and every order ends acknowledged.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -29,23 +28,8 @@
 #include "game/sdkhost/DrembleSnapshotProvider.h"
 #include "game/sdkhost/MembershipPassPurchaseIntent.h"
 #include "sdk/standin/StandinRedeem.h"
+#include "tests/game/sdkhost/FileReplaceHook.h"
 #include "tests/game/sdkhost/GameProcess.h"
-
-namespace {
-
-// Called before the stand-in replaces one of its files (the rename that makes a write land).
-void (*g_beforeRename)(const char* target) = nullptr;
-
-}  // namespace
-
-// The stand-in writes each file to a temporary one and renames it over the old: the rename is
-// where its write lands, so the kill test counts renames. Everything else renames as before.
-extern "C" int rename(const char* from, const char* to) {
-    using Rename = int (*)(const char*, const char*);
-    static const Rename real = reinterpret_cast<Rename>(dlsym(RTLD_NEXT, "rename"));
-    if (g_beforeRename) g_beforeRename(to);
-    return real(from, to);
-}
 
 namespace Quorvel {
 namespace {
@@ -134,7 +118,7 @@ pid_t RunChild(const std::filesystem::path& dir, int64_t killAt, int fd) {
     g_killAt = killAt;
     engine::SqlitePreferenceStore::SetDiskWriteHook(
         [](engine::SqlitePreferenceStore::DiskAccess, engine::SqlitePreferenceStore::DiskFile) { CountOperation(); });
-    g_beforeRename = CountStandinWrite;
+    testing::beforeFileReplaced = CountStandinWrite;
     int code = 0;
     {
         GameProcess game(dir, Scenario());
@@ -166,9 +150,9 @@ void RestartAndCheck(const std::filesystem::path& dir, const Baseline& base, con
         Json j = Json::parse(in, nullptr, false);
         return j.is_array() ? j : Json::array();
     };
-    // An order whose payment had not been verified yet is completed by the store now.
-    for (const Json& o : readOrders())
-        if (o.value("state", "") == "pending") EXPECT_TRUE(standin->CompletePendingPayment(o.value("orderNo", ""))) << stop;
+    // Every order was paid at once: one the kill caught before its verification has been
+    // verified by the start-up's recovery, with no help from the store.
+    for (const Json& o : readOrders()) EXPECT_NE(o.value("state", ""), "pending") << stop << " " << o.dump();
     ASSERT_TRUE(next.StepUntil([&] { return standin->PendingOrders().empty(); })) << stop;
     auto& giftCode = DrembleSdkBootstrap::Instance()->GiftCode();
     for (const Code& c : kCodes) {

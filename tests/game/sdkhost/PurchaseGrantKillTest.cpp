@@ -8,14 +8,20 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/platform/SqlitePreferenceStore.h"
 #include "game/sdkhost/DrembleRewardTransaction.h"
 #include "game/shell/Game_Config.h"
 #include "sdk/KelmMainThreadDispatcher.h"
 #include "sdk/YaravoSdkKelm.h"
+#include "tests/game/sdkhost/FileReplaceHook.h"
 #include "tests/game/sdkhost/GameProcess.h"
 #include "tests/game/shell/KilledChild.h"
 
@@ -75,6 +81,86 @@ TEST(PurchaseGrantKillTest, ADeliveryKilledAnywhereEndsUpGrantedExactlyOnce) {
             for (const auto& c : standin->CallLog()) handled += c.method == "finishPurchase" && c.argValues.at(1) == "true";
             EXPECT_EQ(handled, 1) << "stop " << stop;
         }
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// A purchase killed before the SDK verified it: paid but the verification not yet on disk, the
+// player's payment still pending, or the store's completion of that payment landing. The next
+// process's order recovery takes the order up by itself (no hook completes it): the coins arrive
+// exactly once and the order ends acknowledged.
+TEST(PurchaseGrantKillTest, APurchaseKilledBeforeItsVerificationIsGrantedOnceAfterTheRestart) {
+    const auto dir = std::filesystem::path(QUORVEL_TEST_BINARY_DIR) / "purchase-pending-kill";
+    const std::string paid = testing::BillingScenario();
+    const std::string pending = testing::BillingScenario(R"("outcome":"pending","pendingDelayMs":1000)");
+    enum class Halt { BeforeVerifiedWrite, WhilePending };
+    const struct {
+        const char* what;
+        const std::string& scenario;
+        Halt halt;
+    } cases[] = {
+        {"paid, killed as its verification lands", paid, Halt::BeforeVerifiedWrite},
+        {"killed while the payment is pending", pending, Halt::WhilePending},
+        {"killed as the store completes the pending payment", pending, Halt::BeforeVerifiedWrite},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        testing::KilledChild killed;
+        ASSERT_NO_FATAL_FAILURE(testing::RunChildUntilKilled(
+            [&](const testing::Halt& halt) {
+                GameProcess game(dir, c.scenario);
+                if (!game.ok()) _exit(2);
+                // The orders file is written once with the order pending, then again as verified.
+                static const testing::Halt* haltOnWrite = nullptr;
+                static int ordersWrites = 0;
+                haltOnWrite = c.halt == Halt::BeforeVerifiedWrite ? &halt : nullptr;
+                testing::beforeFileReplaced = [](const char* target) {
+                    if (haltOnWrite && std::string_view(target).ends_with("/orders.json") && ++ordersWrites == 2) (*haltOnWrite)(1);
+                };
+                bool sawPending = false;
+                DrembleSdkBootstrap::Instance()->Router().OnPurchasePending.Connect(DrembleSdkBootstrap::Instance(),
+                                                                                   [&](const std::string&) { sawPending = true; });
+                ShopManager::Instance()->Purchase(testing::kCoins1000);
+                if (c.halt == Halt::WhilePending && game.StepUntil([&] { return sawPending; })) halt(1);
+                game.StepUntil([] { return false; }, 240);
+            },
+            killed))
+            << c.what;
+
+        // The one account's orders file.
+        std::filesystem::path ordersFile;
+        for (const auto& account : std::filesystem::directory_iterator(dir / "sdk" / "accounts"))
+            if (std::filesystem::exists(account.path() / "orders.json")) ordersFile = account.path() / "orders.json";
+        auto readOrders = [&] {
+            std::ifstream in(ordersFile);
+            auto j = nlohmann::ordered_json::parse(in, nullptr, false);
+            return j.is_array() ? j : nlohmann::ordered_json::array();
+        };
+        ASSERT_EQ(readOrders().size(), 1u) << c.what << ": the order was on disk when the child died";
+        ASSERT_EQ(readOrders()[0].value("state", ""), "pending") << c.what;
+
+        GameProcess next(dir, c.scenario);
+        ASSERT_TRUE(next.ok()) << c.what;
+        auto standin = KelmBridgeStandin::Latest();
+        auto handledAcks = [&] {
+            int n = 0;
+            for (const auto& call : standin->CallLog()) n += call.method == "finishPurchase" && call.argValues.at(1) == "true";
+            return n;
+        };
+        ASSERT_TRUE(next.StepUntil([&] { return handledAcks() >= 1 && readOrders()[0].value("state", "") == "consumed"; }))
+            << c.what << ": the order was never delivered";
+        // Later recoveries find nothing more to deliver.
+        next.StepUntil([] { return false; }, 30);
+        standin->TriggerRecovery();
+        next.StepUntil([] { return false; }, 120);
+        EXPECT_EQ(handledAcks(), 1) << c.what;
+        EXPECT_EQ(next.Amount(ResourceType::Coin), Game_Config::Initial_Coin + 1000) << c.what;
+        EXPECT_EQ(DrembleSnapshotProvider::ReadStringList(DrembleSnapshotProvider::ProcessedTransactionsKey),
+                  std::vector<std::string>{readOrders()[0].value("transactionKey", "")})
+            << c.what;
+        EXPECT_TRUE(DrembleRewardTransaction::PendingKeys().empty()) << c.what;
+        EXPECT_TRUE(standin->PendingOrders().empty()) << c.what;
     }
     std::filesystem::remove_all(dir);
 }

@@ -3,12 +3,14 @@
 // order, payments left pending, and the orders file that carries recovery into the next process.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "sdk/JSONObject.h"
 #include "sdk/PurchaseResult.h"
 #include "sdk/YaravoSdkKelm.h"
+#include "sdk/standin/StandinStore.h"
 #include "tests/sdk/standin/StandinFixture.h"
 
 namespace YaravoSDK {
@@ -156,6 +158,63 @@ TEST_F(StandinBillingTest, AnUnacknowledgedOrderIsDeliveredAgainByTheNextProcess
     EXPECT_EQ(PurchaseResult::Parse(recovered[0]).TransactionKey, kept.TransactionKey);
     EXPECT_EQ(PurchaseResult::Parse(recovered[0]).Source, "recovery");
     EXPECT_EQ(standin->PendingOrders(), V{*kept.TransactionKey});
+}
+
+TEST_F(StandinBillingTest, AnOrderAnEarlierProcessLeftPendingIsTakenUpByTheNextOnesRecovery) {
+    // The orders file as a process killed mid-purchase leaves it: one order, not yet verified.
+    auto leaveOrder = [&](bool paid) {
+        nlohmann::ordered_json order = {{"transactionKey", "txn-left"}, {"grantId", "grant-left"}, {"productId", "coins_1"},
+                                        {"orderNo", "ord-left"}, {"state", "pending"}, {"paid", paid}};
+        ASSERT_TRUE(Standin::StandinStore(dir.path()).WriteJson(Standin::StandinStore::AccountFile("player-1", "orders.json"),
+                                                                nlohmann::ordered_json::array({order})));
+    };
+    struct Case {
+        const char* what;
+        bool paid;
+        const char* billing;
+        int64_t deliveredAfterMs;  // 0: by the start-up recovery; -1: only by the hook
+    } cases[] = {
+        {"paid, killed before its verification", true, R"("outcome":"pending","pendingDelayMs":-1)", 0},
+        {"waiting for the payment, completed by the store's delay", false, R"("outcome":"pending","pendingDelayMs":5000)", 5000},
+        {"waiting for the payment, completed by the hook only", false, R"("outcome":"pending","pendingDelayMs":-1)", -1},
+    };
+    for (const Case& c : cases) {
+        leaveOrder(c.paid);
+        Start(true, Scenario(c.billing));
+        ASSERT_TRUE(RunUntil([&] { return SawEnd(); })) << c.what;
+        auto verifiedCount = [&] { return events.payloadsOf("PurchaseVerified").size(); };
+        if (c.deliveredAfterMs == 0) {
+            // Delivered before the start-up ends, as any order recovery does.
+            const V names = events.names();
+            const auto verified = std::find(names.begin(), names.end(), "PurchaseVerified");
+            EXPECT_LT(verified - names.begin(), std::find(names.begin(), names.end(), "BootstrapReady") - names.begin()) << c.what;
+        } else {
+            EXPECT_EQ(verifiedCount(), 0u) << c.what << ": not paid yet";
+            // A recovery while the store still waits neither delivers it nor waits a second time.
+            standin->TriggerRecovery();
+            ASSERT_TRUE(RunUntil([&] { return events.payloadsOf("RecoveryStateChanged").size() >= 2; })) << c.what;
+            standin->AdvanceClock(c.deliveredAfterMs > 0 ? c.deliveredAfterMs - 1 : 10 * 60 * 1000);
+            standin->Pump();
+            Frame();
+            EXPECT_EQ(verifiedCount(), 0u) << c.what;
+            if (c.deliveredAfterMs > 0) standin->AdvanceClock(1);
+            else EXPECT_TRUE(standin->CompletePendingPayment("ord-left")) << c.what;
+            ASSERT_TRUE(RunUntil([&] { return verifiedCount() > 0; })) << c.what;
+        }
+        standin->AdvanceClock(60 * 1000);
+        standin->Pump();
+        Frame();
+        ASSERT_EQ(verifiedCount(), 1u) << c.what << ": delivered once";
+        const auto delivered = PurchaseResult::Parse(events.payloadsOf("PurchaseVerified").at(0));
+        EXPECT_EQ(delivered.TransactionKey, "txn-left") << c.what;
+        EXPECT_EQ(delivered.Source, "recovery") << c.what;
+        EXPECT_FALSE(Saw("PaymentUiStateChanged")) << c.what << ": no payment sheet of this process to close";
+        EXPECT_EQ(standin->PendingOrders(), V{"txn-left"}) << c.what << ": now waits for the game's acknowledgement";
+        standin->Call("onHostDestroy");
+        standin.reset();
+        YaravoSdkKelm::ResetForColdStart();
+        events.clear();
+    }
 }
 
 TEST_F(StandinBillingTest, BadBillingSettingsFailTheConfiguration) {

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "sdk/standin/StandinStore.h"
 #include "tests/sdk/standin/StandinFixture.h"
 
 namespace YaravoSDK::testing {
@@ -154,6 +155,35 @@ TEST_F(StandinCloudSyncTest, FailedUploadsAreRetriedUntilOneWorks) {
     const V trace = CloudTrace();
     EXPECT_EQ(std::count(trace.begin(), trace.end(), "ERROR"), 2);
     EXPECT_EQ(trace.back(), "IDLE") << "the game's gate reopens";
+}
+
+TEST_F(StandinCloudSyncTest, TheGameMeetsStatesAndRequestsInTheSameOrderPumpedOrThreaded) {
+    // What the game's main thread meets, in order: the cloud states and the snapshot requests. The
+    // game tells a build of the initial sync from a save's by the state it saw last.
+    V seen;
+    const SdkEventHandler watch(this, [&](const std::string& e, const std::string& p) {
+        if (e == "CloudSyncStateChanged") seen.push_back(JSONObject(p)["state"]->str());
+    });
+    YaravoSdkKelm::OnEvent += watch;
+    const std::string remote = R"({"schemaVersion":2,"resources":{"CurrentLevel":9},"wallet":{"Coin":40,"savedAt":8},"savedAt":2})";
+    for (const bool manual : {false, true}) {
+        SCOPED_TRACE(manual ? "pumped" : "threaded");
+        seen.clear();
+        GameHolds(R"({"schemaVersion":2,"resources":{"CurrentLevel":1},"wallet":{"Coin":5,"savedAt":1},"savedAt":1})");
+        provider->build = [&, build = provider->build] { return seen.push_back("build"), build(); };
+        provider->apply = [&, apply = provider->apply](const std::optional<std::string>& m) { seen.push_back("apply"), apply(m); };
+        ASSERT_TRUE(Standin::StandinStore(dir.path()).WriteText(Standin::StandinStore::AccountFile("player-1", "cloud.json"), remote));
+        Start(manual, R"({"terms":{"autoAccept":true}})");
+        ASSERT_TRUE(RunUntil([&] { return SawEnd(); }));
+        YaravoSdkKelm::SaveCloudNow("level_completed");
+        ASSERT_TRUE(RunUntil([&] { return std::count(seen.begin(), seen.end(), "IDLE") == 2; }));
+        EXPECT_EQ(seen, (V{"LOADING", "build", "MERGING", "apply", "build", "SAVING", "IDLE", "SAVING", "build", "IDLE"}));
+        standin->Call("onHostDestroy");
+        standin.reset();
+        YaravoSdkKelm::ResetForColdStart();
+        events.clear();
+    }
+    YaravoSdkKelm::OnEvent -= watch;
 }
 
 }  // namespace
