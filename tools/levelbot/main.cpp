@@ -1,7 +1,7 @@
 // levelbot: plays levels headless through the match scene, lays the border pieces of a level
 // file, lists the piece types a level can place, and takes pictures of a running match.
 //
-//   levelbot play --level 50 [--file level.json] [--seeds 1,2,3] [--json]
+//   levelbot play --level 50 [--file level.json] [--seeds 1,2,3] [--json] [--look-ahead]
 //   levelbot borders level.json          (writes the file with its borders laid)
 //   levelbot kinds
 //   levelbot picture --level 200 --out shot.png [--after-moves 5]
@@ -73,6 +73,8 @@ int main(int argc, char** argv) {
     playCmd->add_option("--file", file, "A level file to play in that level's place")->check(CLI::ExistingFile);
     playCmd->add_option("--seeds", seeds, "Seeds, one play each")->delimiter(',');
     playCmd->add_flag("--json", json, "One JSON object with every play");
+    bool lookAhead = false;
+    playCmd->add_flag("--look-ahead", lookAhead, "Choose each tap by the board it leaves as well");
 
     std::string bordersFile;
     CLI::App* bordersCmd = cli.add_subcommand("borders", "Lay a level file's border pieces into it");
@@ -92,6 +94,7 @@ int main(int argc, char** argv) {
     engine::Log::SetEnabled(verbose);
 
     if (*playCmd) {
+        if (lookAhead) play.strategy = LevelBot::Strategy::LookAhead;
         if (!file.empty() && !ReadFile(file, play.levelText)) {
             std::cerr << "cannot read " << file << "\n";
             return 2;
