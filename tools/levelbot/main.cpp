@@ -89,6 +89,8 @@ int main(int argc, char** argv) {
     pictureCmd->add_option("--out", shotOut, "PNG of the settled board")->required();
     pictureCmd->add_option("--after-moves", shot.pictureAfterMoves, "A second PNG after this many moves");
     pictureCmd->add_option("--seed", shot.seed, "The board's seed");
+    bool shotLookAhead = false;
+    pictureCmd->add_flag("--look-ahead", shotLookAhead, "Choose each tap by the board it leaves as well");
 
     CLI11_PARSE(cli, argc, argv);
     engine::Log::SetEnabled(verbose);
@@ -146,6 +148,7 @@ int main(int argc, char** argv) {
     }
     if (*pictureCmd) {
         shot.picture = shotOut;
+        if (shotLookAhead) shot.strategy = LevelBot::Strategy::LookAhead;
         const LevelBot::PlayResult r = LevelBot::Play(shot);
         std::cout << "level " << shot.level << ": " << LevelBot::OutcomeName(r.outcome) << ", moves left " << r.movesLeft
                   << "/" << r.movesGiven << (r.detail.empty() ? "" : " (" + r.detail + ")") << "\n";
