@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
 #include <set>
+#include <tuple>
 
 #include "engine/codec/Json.h"
 #include "engine/core/World.h"
@@ -74,6 +76,7 @@ public:
     static constexpr int kEmpty = -2;  // taken, or not dealt yet
     static constexpr int kPiece = -3;  // a piece that falls but joins no group
     static constexpr int kFirstTag = -100;  // from here down: marked pieces that fall and join no group
+    static constexpr int kSpecial = -10000;  // a rocket or a bomb that falls: kSpecial - its type
 
     ColourModel(int width, int height) : w_(width), h_(height), cells_(static_cast<size_t>(width * height), kWall) {}
 
@@ -407,7 +410,8 @@ private:
     }
 
     // Whether a blast of `colour` blocks next to the piece picks it: an egg after its first hit, a
-    // coloured balloon or box answer only to their colour.
+    // coloured balloon or box answer only to their colour. (A piece that rides to the ground is
+    // never picked, but a blast beside it still counts: clearing round it opens its column.)
     static bool PickedBy(const Item& piece, ItemType colour) {
         const auto* p = dynamic_cast<const Item_SimplePickable*>(&piece);
         return !p || p->PickableOnlyBy == ItemType::None || p->PickableOnlyBy == colour;
@@ -465,9 +469,30 @@ private:
             int beneath = 0;
             for (const auto& [x, y] : cleared)
                 if (x >= i->x && x < i->x + i->width && y < i->y) ++beneath;
-            hits += ahead_ ? beneath : std::min(beneath, 1);
+            if (!ahead_) hits += std::min(beneath, 1);
+            else if (i->width == 1) hits += beneath;
+            else hits += RowsClearedBeneath(*i, cleared);
         }
         return hits;
+    }
+
+    // A wide piece drops a row only when the cells right beneath it are all cleared at once: the
+    // pieces above it fall through it into any one cleared alone. The rows it would drop.
+    static int RowsClearedBeneath(const Item& piece, const std::vector<Cell>& cleared) {
+        const std::set<Cell> gone(cleared.begin(), cleared.end());
+        int rows = 0;
+        for (int y = piece.y - 1; y >= 0; --y, ++rows)
+            for (int x = piece.x; x < piece.x + piece.width; ++x)
+                if (!gone.count({x, y})) return rows;
+        return rows;
+    }
+
+    bool BeneathGroundPiece(const Item& at) const {
+        for (const auto& r : grid_->gridItems)
+            if (const Item* i = r.get(); i && IsGroundPiece(i->itemType) && GoalOpen(i->itemType) && at.x >= i->x &&
+                                         at.x < i->x + i->width && at.y < i->y)
+                return true;
+        return false;
     }
 
     // Whether a rocket or bomb made by a group of `size` tapped at `at` would reach a piece only
@@ -534,6 +559,14 @@ private:
                     break;
                 }
         }
+        // A special made beneath a piece that rides down to the ground clears its way down.
+        if (ahead_ && c.size >= grid_->gameConfig.rocketCreationChainMinCount)
+            for (Item* g : group)
+                if (Tappable(*g) && TutorialAccepts(*g) && !refused_.count(g) && BeneathGroundPiece(*g)) {
+                    c.piece = g;
+                    c.goalHits += 1;
+                    break;
+                }
         return c;
     }
 
@@ -580,6 +613,7 @@ private:
                 const Item* i = cell->content();
                 if (!i) m.at(x, y) = ColourModel::kEmpty;
                 else if (i->isBlock()) m.at(x, y) = ToInt(i->itemType);
+                else if (i->isRocket() || i->isBomb()) m.at(x, y) = ColourModel::kSpecial - ToInt(i->itemType);
                 else if (!i->isStaticObject && i->width == 1 && i->height == 1) m.at(x, y) = ColourModel::kPiece;
             }
         return m;
@@ -609,8 +643,8 @@ private:
     }
 
     // What the board is left with once the group's cells are taken and the pieces above have
-    // fallen: the largest group, and the standing goal pieces (other than those this tap hits)
-    // that a group of a colour picking them then touches.
+    // fallen: the largest group, and the goal pieces (other than those this tap hits) that a group
+    // of a colour picking them then touches or a rocket or bomb then reaches.
     void LookAhead(ColourModel model, const std::vector<Item*>& group, const std::set<const Item*>& hit,
                    const std::vector<Target>& targets, Choice& c) const {
         for (const Item* g : group) model.at(g->x, g->y) = ColourModel::kEmpty;
@@ -618,18 +652,45 @@ private:
         c.next = model.LargestGroup();
         if (targets.empty()) return;
         const std::vector<int> sizes = model.GroupSizes();
+        // The rockets and bombs the board is then left with, and what their blasts reach.
+        std::vector<std::tuple<ItemType, int, int>> specials;
+        for (int x = 0; x < grid_->gridWidth; ++x)
+            for (int y = 0; y < grid_->gridHeight; ++y)
+                if (const int v = model.at(x, y); v <= ColourModel::kSpecial)
+                    specials.emplace_back(ToItemType(ColourModel::kSpecial - v), x, y);
+        const int range = grid_->gameConfig.bombExplodeRange;
+        auto blasted = [&](int x, int y) {
+            for (const auto& [type, sx, sy] : specials) {
+                if (type == ItemType::HorizontalRocket ? y == sy
+                    : type == ItemType::VerticalRocket ? x == sx
+                                                       : std::abs(x - sx) <= range && std::abs(y - sy) <= range)
+                    return true;
+            }
+            return false;
+        };
         for (const Target& t : targets) {
             if (hit.count(t.piece)) continue;
             const Item& p = *t.piece;
             int px = p.x, py = p.y;
             if (t.tag) model.Find(t.tag, px, py);
             bool reached = false;
-            if (t.ground) {
-                for (int x = px; x < px + p.width && !reached; ++x)
-                    for (int y = 0; y < py && !reached; ++y) reached = model.GroupSizeAt(sizes, x, y) >= 2;
+            if (t.ground && p.width > 1) {
+                // Every cell right beneath it in reach at once.
+                reached = py > 0;
+                for (int x = px; x < px + p.width && reached; ++x)
+                    reached = model.GroupSizeAt(sizes, x, py - 1) >= 2 || blasted(x, py - 1);
                 c.nextHits += reached;
                 continue;
             }
+            if (t.ground) {
+                for (int x = px; x < px + p.width && !reached; ++x)
+                    for (int y = 0; y < py && !reached; ++y)
+                        reached = model.GroupSizeAt(sizes, x, y) >= 2 || blasted(x, y);
+                c.nextHits += reached;
+                continue;
+            }
+            for (int x = px; x < px + p.width && !reached; ++x)
+                for (int y = py; y < py + p.height && !reached; ++y) reached = blasted(x, y);
             for (int x = px - 1; x <= px + p.width && !reached; ++x)
                 for (int y = py - 1; y <= py + p.height && !reached; ++y) {
                     const bool side = (x >= px && x < px + p.width) != (y >= py && y < py + p.height);

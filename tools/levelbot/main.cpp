@@ -4,7 +4,7 @@
 //   levelbot play --level 50 [--file level.json] [--seeds 1,2,3] [--json] [--look-ahead]
 //   levelbot borders level.json          (writes the file with its borders laid)
 //   levelbot kinds
-//   levelbot picture --level 200 --out shot.png [--after-moves 5]
+//   levelbot picture --level 200 --out shot.png [--after-moves 5] [--file level.json] [--look-ahead]
 #include <CLI/CLI.hpp>
 #include <chrono>
 #include <cstdlib>
@@ -89,6 +89,8 @@ int main(int argc, char** argv) {
     pictureCmd->add_option("--out", shotOut, "PNG of the settled board")->required();
     pictureCmd->add_option("--after-moves", shot.pictureAfterMoves, "A second PNG after this many moves");
     pictureCmd->add_option("--seed", shot.seed, "The board's seed");
+    std::string shotFile;
+    pictureCmd->add_option("--file", shotFile, "A level file to play in that level's place")->check(CLI::ExistingFile);
     bool shotLookAhead = false;
     pictureCmd->add_flag("--look-ahead", shotLookAhead, "Choose each tap by the board it leaves as well");
 
@@ -148,6 +150,10 @@ int main(int argc, char** argv) {
     }
     if (*pictureCmd) {
         shot.picture = shotOut;
+        if (!shotFile.empty() && !ReadFile(shotFile, shot.levelText)) {
+            std::cerr << "cannot read " << shotFile << "\n";
+            return 2;
+        }
         if (shotLookAhead) shot.strategy = LevelBot::Strategy::LookAhead;
         const LevelBot::PlayResult r = LevelBot::Play(shot);
         std::cout << "level " << shot.level << ": " << LevelBot::OutcomeName(r.outcome) << ", moves left " << r.movesLeft

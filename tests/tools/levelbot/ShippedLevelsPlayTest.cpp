@@ -143,12 +143,8 @@ INSTANTIATE_TEST_SUITE_P(Generated, ShippedSpread, ::testing::Range(0, kSpreadPa
 // looking ahead, and each must be won in its tries and never lock: a later level may be hard, never
 // impossible. The tries stop at the first win, so a hard level costs more tries than an easy one.
 // They are played in four parts that run side by side.
-//
-// Not won yet, so only its locks are checked: level 39, whose bears come down only when their
-// columns are cleared to the ground in an order the bot's rule does not plan.
 constexpr int kHandMadeParts = 4;
 constexpr int kFirstAfterTheFirstTen = 11;
-bool WinNotAskedYet(int level) { return level == 39; }
 
 class HandMadeLevels : public ::testing::TestWithParam<int> {};
 
@@ -162,7 +158,6 @@ TEST_P(HandMadeLevels, AreWonInTheirTriesAndNeverLock) {
     const Tries tries{QUORVEL_SAMPLE(QUORVEL_LEVELS_HANDMADE_TRIES), Strategy::LookAhead, true};
     for (const LevelRow& row : PlayAndPrint(levels, "hand-made levels", tries)) {
         if (const PlayResult* broken = row.Broken()) ADD_FAILURE() << Describe(row, *broken, true);
-        if (WinNotAskedYet(row.level)) continue;
         EXPECT_GT(row.wins(), 0) << "level " << row.level << " is never won in " << row.plays.size()
                                  << " tries\n" << Describe(row, row.plays.back(), true);
     }
