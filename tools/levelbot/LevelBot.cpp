@@ -56,11 +56,11 @@ struct Choice {
     Item* piece = nullptr;
     int goalHits = 0;  // pieces an open goal counts that the tap takes or hits
     int size = 0;      // pieces it takes (the group, or the special's reach)
-    int nextHits = 0;  // goal pieces a group then touches that this tap does not hit
-    int next = 0;      // the largest group the board is left with once the taken cells have refilled
+    int nextHits = 0;  // goal pieces the next tap could then serve that this tap does not hit
+    int next = 0;      // the largest group left once the pieces above have fallen into the taken cells
 };
 
-// A goal piece that stays in its cells, and the colour that picks it (None: any).
+// A goal piece the look-ahead follows, and the colour whose blasts pick it (None: any).
 struct Target {
     const Item* piece;
     ItemType colour;
@@ -135,6 +135,7 @@ public:
         return x < 0 || y < 0 || x >= w_ || y >= h_ ? 0 : sizes[static_cast<size_t>(x * h_ + y)];
     }
 
+    // The cell holding a marked piece; x and y are left as they are when none does.
     void Find(int value, int& x, int& y) const {
         for (int i = 0; i < w_ * h_; ++i)
             if (cells_[static_cast<size_t>(i)] == value) {
@@ -145,31 +146,8 @@ public:
     }
 
     int LargestGroup() const {
-        std::vector<char> seen(cells_.size(), 0);
-        int best = 0;
-        std::vector<Cell> stack;
-        for (int x = 0; x < w_; ++x)
-            for (int y = 0; y < h_; ++y) {
-                const int colour = at(x, y);
-                if (colour < 0 || seen[static_cast<size_t>(x * h_ + y)]) continue;
-                int n = 0;
-                stack.assign(1, {x, y});
-                seen[static_cast<size_t>(x * h_ + y)] = 1;
-                while (!stack.empty()) {
-                    const auto [cx, cy] = stack.back();
-                    stack.pop_back();
-                    ++n;
-                    for (auto [dx, dy] : {Cell{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
-                        const int nx = cx + dx, ny = cy + dy;
-                        if (nx < 0 || ny < 0 || nx >= w_ || ny >= h_ || at(nx, ny) != colour) continue;
-                        if (seen[static_cast<size_t>(nx * h_ + ny)]) continue;
-                        seen[static_cast<size_t>(nx * h_ + ny)] = 1;
-                        stack.push_back({nx, ny});
-                    }
-                }
-                best = std::max(best, n);
-            }
-        return best;
+        const std::vector<int> sizes = GroupSizes();
+        return sizes.empty() ? 0 : *std::max_element(sizes.begin(), sizes.end());
     }
 
 private:
