@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
 #include <set>
+#include <tuple>
 
 #include "engine/codec/Json.h"
 #include "engine/core/World.h"
@@ -25,6 +27,7 @@
 #include "game/board/ItemCatalogue.h"
 #include "game/board/ItemFactory.h"
 #include "game/board/ItemGrid.h"
+#include "game/board/pieces/obstacles/Item_SimplePickable.h"
 #include "game/match/GameMatch.h"
 #include "game/match/MatchHooks.h"
 #include "game/match/tools/GameMatchTool.h"
@@ -43,6 +46,8 @@ constexpr double kStep = 1.0 / 60;
 constexpr double kStartLimit = 30;
 constexpr double kEndLimit = 120;
 constexpr int kTutorialActionLimit = 100;
+// What taking a jelly is worth beyond its goal piece: it also keeps the jelly from spreading.
+constexpr int kJellyBonus = 2;
 
 using Cell = std::pair<int, int>;
 
@@ -51,11 +56,108 @@ struct Choice {
     Item* piece = nullptr;
     int goalHits = 0;  // pieces an open goal counts that the tap takes or hits
     int size = 0;      // pieces it takes (the group, or the special's reach)
+    int nextHits = 0;  // goal pieces the next tap could then serve that this tap does not hit
+    int next = 0;      // the largest group left once the pieces above have fallen into the taken cells
+};
+
+// A goal piece the look-ahead follows, and the colour whose blasts pick it (None: any).
+struct Target {
+    const Item* piece;
+    ItemType colour;
+    int tag = 0;  // its mark in the colour model when it falls, else 0
+    bool ground = false;  // collected by reaching the ground: served by groups beneath it
+};
+
+// The board's colours as a grid, to see which group a tap leaves for the next one: the taken
+// cells empty, the pieces above fall into them, and what the board deals in is not known yet.
+class ColourModel {
+public:
+    static constexpr int kWall = -1;   // a hole, or a piece that does not fall
+    static constexpr int kEmpty = -2;  // taken, or not dealt yet
+    static constexpr int kPiece = -3;  // a piece that falls but joins no group
+    static constexpr int kFirstTag = -100;  // from here down: marked pieces that fall and join no group
+    static constexpr int kSpecial = -10000;  // a rocket or a bomb that falls: kSpecial - its type
+
+    ColourModel(int width, int height) : w_(width), h_(height), cells_(static_cast<size_t>(width * height), kWall) {}
+
+    int& at(int x, int y) { return cells_[static_cast<size_t>(x * h_ + y)]; }
+    int at(int x, int y) const { return cells_[static_cast<size_t>(x * h_ + y)]; }
+
+    // Pieces fall straight down through emptied cells until a wall stops them.
+    void Fall() {
+        for (int x = 0; x < w_; ++x) {
+            int floor = 0;  // the lowest cell a falling piece may reach
+            for (int y = 0; y < h_; ++y) {
+                const int v = at(x, y);
+                if (v == kWall) {
+                    floor = y + 1;
+                } else if (v != kEmpty) {
+                    while (floor < y && at(x, floor) != kEmpty) ++floor;
+                    if (floor < y) {
+                        at(x, floor) = v;
+                        at(x, y) = kEmpty;
+                    }
+                    ++floor;
+                }
+            }
+        }
+    }
+
+    // The size of the group each cell's block belongs to (0 for no block).
+    std::vector<int> GroupSizes() const {
+        std::vector<int> size(cells_.size(), 0);
+        std::vector<size_t> members;
+        std::vector<Cell> stack;
+        for (int x = 0; x < w_; ++x)
+            for (int y = 0; y < h_; ++y) {
+                const int colour = at(x, y);
+                if (colour < 0 || size[static_cast<size_t>(x * h_ + y)]) continue;
+                members.clear();
+                stack.assign(1, {x, y});
+                size[static_cast<size_t>(x * h_ + y)] = -1;
+                while (!stack.empty()) {
+                    const auto [cx, cy] = stack.back();
+                    stack.pop_back();
+                    members.push_back(static_cast<size_t>(cx * h_ + cy));
+                    for (auto [dx, dy] : {Cell{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                        const int nx = cx + dx, ny = cy + dy;
+                        if (nx < 0 || ny < 0 || nx >= w_ || ny >= h_ || at(nx, ny) != colour) continue;
+                        if (size[static_cast<size_t>(nx * h_ + ny)]) continue;
+                        size[static_cast<size_t>(nx * h_ + ny)] = -1;
+                        stack.push_back({nx, ny});
+                    }
+                }
+                for (size_t m : members) size[m] = static_cast<int>(members.size());
+            }
+        return size;
+    }
+    int GroupSizeAt(const std::vector<int>& sizes, int x, int y) const {
+        return x < 0 || y < 0 || x >= w_ || y >= h_ ? 0 : sizes[static_cast<size_t>(x * h_ + y)];
+    }
+
+    // The cell holding a marked piece; x and y are left as they are when none does.
+    void Find(int value, int& x, int& y) const {
+        for (int i = 0; i < w_ * h_; ++i)
+            if (cells_[static_cast<size_t>(i)] == value) {
+                x = i / h_;
+                y = i % h_;
+                return;
+            }
+    }
+
+    int LargestGroup() const {
+        const std::vector<int> sizes = GroupSizes();
+        return sizes.empty() ? 0 : *std::max_element(sizes.begin(), sizes.end());
+    }
+
+private:
+    int w_, h_;
+    std::vector<int> cells_;
 };
 
 class Player {
 public:
-    explicit Player(const PlayOptions& options) : o_(options) {}
+    explicit Player(const PlayOptions& options) : o_(options), ahead_(options.strategy == Strategy::LookAhead) {}
 
     PlayResult Run() {
         PrepareProcess();
@@ -271,13 +373,36 @@ private:
         if (n == 49 && GoalOpenForKey(ItemType::Pickable_Carrot)) return 1;
         if (n == 82 && GoalOpenForKey(ItemType::Pickable_Potato)) return 1;
         if (n == 85 && GoalOpenForKey(ItemType::Honey)) return 1;
+        // The fish and the balloon thrower blow their pieces onto the board only while the goal
+        // needs more of them than the board holds.
+        if (ahead_ && t == ItemType::Fish && Short(ItemType::Bubble)) return 1;
+        if (ahead_ && t == ItemType::BalloonThrower && Short(ItemType::Pickable_Balloon)) return 1;
         return 0;
+    }
+
+    // True when the goal of `key` needs more than the board now holds of it.
+    bool Short(ItemType key) const {
+        int need = 0;
+        if (grid_->IsGoalCompleted(key, need) || need <= 0) return false;
+        return static_cast<int>(grid_->GetItemsOfType(key).size()) < need;
+    }
+
+    // Whether a blast of `colour` blocks next to the piece picks it: an egg after its first hit, a
+    // coloured balloon or box answer only to their colour. (A piece that rides to the ground is
+    // never picked, but a blast beside it still counts: clearing round it opens its column.)
+    static bool PickedBy(const Item& piece, ItemType colour) {
+        const auto* p = dynamic_cast<const Item_SimplePickable*>(&piece);
+        return !p || p->PickableOnlyBy == ItemType::None || p->PickableOnlyBy == colour;
     }
 
     // Overlays that fill no cell (bubbles) stand over the piece in that cell.
     void AddOverlaysAt(int x, int y, std::set<const Item*>& hit) const {
         for (const auto& r : grid_->gridItems)
             if (const Item* i = r.get(); i && !i->fillSpace && i->x == x && i->y == y) hit.insert(i);
+    }
+
+    static bool IsGroundPiece(ItemType t) {
+        return t == ItemType::PickableOnGround_Bear || t == ItemType::PickableOnGround_BigBear;
     }
 
     // Pieces no blast of blocks picks: only specials and boosters reach them.
@@ -293,10 +418,17 @@ private:
     int Score(const std::set<const Item*>& hit, bool byBlast) const {
         int hits = 0;
         std::map<ItemType, int> blocksOfGoal;
+        bool jelly = false;
         for (const Item* i : hit) {
             if (i->isBlock()) ++blocksOfGoal[i->itemType];
-            else if (!byBlast || !OnlySpecialsReach(i->itemType)) hits += HitValue(*i);
+            else if (!byBlast || !OnlySpecialsReach(i->itemType)) {
+                const int v = HitValue(*i);
+                hits += v;
+                jelly = jelly || (v > 0 && i->itemType == ItemType::Pickable_Jelly);
+            }
         }
+        // A move that takes no jelly lets it spread, and its goal grows with it.
+        if (jelly && ahead_) hits += kJellyBonus;
         for (const auto& [type, count] : blocksOfGoal) {
             int need = 0;
             if (!grid_->IsGoalCompleted(type, need)) hits += std::min(count, need);
@@ -304,26 +436,72 @@ private:
         return hits;
     }
 
-    // Collectibles that ride down to the bottom row: a cleared cell beneath one brings it closer.
+    // Collectibles that ride down to the bottom row: a cleared cell beneath one brings it closer
+    // (looking ahead, every such cell counts: each is a row nearer).
     int GroundHits(const std::vector<Cell>& cleared) const {
         int hits = 0;
-        std::set<const Item*> counted;
         for (const auto& r : grid_->gridItems) {
             const Item* i = r.get();
-            if (!i || counted.count(i)) continue;
-            const int n = ToInt(i->itemType);
-            if ((n != 71 && n != 72) || !GoalOpen(i->itemType)) continue;
+            if (!i) continue;
+            if (!IsGroundPiece(i->itemType) || !GoalOpen(i->itemType)) continue;
+            int beneath = 0;
             for (const auto& [x, y] : cleared)
-                if (x >= i->x && x < i->x + i->width && y < i->y) {
-                    ++hits;
-                    counted.insert(i);
-                    break;
-                }
+                if (x >= i->x && x < i->x + i->width && y < i->y) ++beneath;
+            if (!ahead_) hits += std::min(beneath, 1);
+            else if (i->width == 1) hits += beneath;
+            else hits += RowsClearedBeneath(*i, cleared);
         }
         return hits;
     }
 
-    std::optional<Choice> GroupChoice(Item& start, std::set<const Item*>& seen) const {
+    // A wide piece drops a row only when the cells right beneath it are all cleared at once: the
+    // pieces above it fall through it into any one cleared alone. The rows it would drop.
+    static int RowsClearedBeneath(const Item& piece, const std::vector<Cell>& cleared) {
+        const std::set<Cell> gone(cleared.begin(), cleared.end());
+        int rows = 0;
+        for (int y = piece.y - 1; y >= 0; --y, ++rows)
+            for (int x = piece.x; x < piece.x + piece.width; ++x)
+                if (!gone.count({x, y})) return rows;
+        return rows;
+    }
+
+    bool BeneathGroundPiece(const Item& at) const {
+        for (const auto& r : grid_->gridItems)
+            if (const Item* i = r.get(); i && IsGroundPiece(i->itemType) && GoalOpen(i->itemType) && at.x >= i->x &&
+                                         at.x < i->x + i->width && at.y < i->y)
+                return true;
+        return false;
+    }
+
+    // Whether a rocket or bomb made by a group of `size` tapped at `at` would reach a piece only
+    // specials reach. The special drops by the group's cells beneath it in its column.
+    bool AimsAtTarget(const Item& at, const std::vector<Item*>& group) const {
+        const GameConfig& cfg = grid_->gameConfig;
+        const int size = static_cast<int>(group.size());
+        int y = at.y;
+        for (const Item* g : group)
+            if (g->x == at.x && g->y < at.y) --y;
+        for (const auto& r : grid_->gridItems) {
+            const Item* t = r.get();
+            if (!t || t->isSuspended || !OnlySpecialsReach(t->itemType) || HitValue(*t) <= 0) continue;
+            const bool inColumn = at.x >= t->x && at.x < t->x + t->width;
+            const bool inRow = y >= t->y && y < t->y + t->height;
+            if (size <= cfg.rocketCreationChainMaxCount) {
+                if (inColumn || inRow) return true;
+            } else if (size <= cfg.bombCreationChainMaxCount) {
+                const int range = cfg.bombExplodeRange;
+                if (at.x >= t->x - range && at.x < t->x + t->width + range && y >= t->y - range &&
+                    y < t->y + t->height + range)
+                    return true;
+            } else {
+                return true;  // a disco ball reaches a whole colour
+            }
+        }
+        return false;
+    }
+
+    std::optional<Choice> GroupChoice(Item& start, std::set<const Item*>& seen, const ColourModel& model,
+                                      const std::vector<Target>& targets) const {
         std::vector<Item*> group;
         start.GetSameTypeCountAroundRecursive(&start, group);
         for (Item* g : group) seen.insert(g);
@@ -334,20 +512,40 @@ private:
             cells.push_back({g->x, g->y});
             AddOverlaysAt(g->x, g->y, hit);
             for (auto [dx, dy] : {Cell{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
-                if (const Item* n = At(g->x + dx, g->y + dy); n && !n->isBlock()) hit.insert(n);
+                if (const Item* n = At(g->x + dx, g->y + dy); n && !n->isBlock() && (!ahead_ || PickedBy(*n, start.itemType)))
+                    hit.insert(n);
         }
         Choice c;
         c.size = static_cast<int>(group.size());
         c.goalHits = Score(hit, true) + GroundHits(cells);
-        // A group that makes a special (five or more) is worth a goal piece when only specials reach one.
-        if (c.size >= 5 && SpecialOnlyGoalOpen()) c.goalHits += 1;
+        if (ahead_) LookAhead(model, group, hit, targets, c);
         // The tap on the group's first piece that a running tutorial accepts.
         for (Item* g : group)
             if (Tappable(*g) && TutorialAccepts(*g) && !refused_.count(g)) {
                 c.piece = g;
-                return c;
+                break;
             }
-        return std::nullopt;
+        if (!c.piece) return std::nullopt;
+        // A group that makes a special is worth a goal piece when only specials reach one, and one
+        // more when it is tapped where the special will reach it.
+        if (c.size >= grid_->gameConfig.rocketCreationChainMinCount && SpecialOnlyGoalOpen()) {
+            c.goalHits += 1;
+            for (Item* g : group)
+                if (ahead_ && Tappable(*g) && TutorialAccepts(*g) && !refused_.count(g) && AimsAtTarget(*g, group)) {
+                    c.piece = g;
+                    c.goalHits += 1;
+                    break;
+                }
+        }
+        // A special made beneath a piece that rides down to the ground clears its way down.
+        if (ahead_ && c.size >= grid_->gameConfig.rocketCreationChainMinCount)
+            for (Item* g : group)
+                if (Tappable(*g) && TutorialAccepts(*g) && !refused_.count(g) && BeneathGroundPiece(*g)) {
+                    c.piece = g;
+                    c.goalHits += 1;
+                    break;
+                }
+        return c;
     }
 
     // What a special's own blast would reach: its row or column, the bomb's square, the disco
@@ -384,18 +582,124 @@ private:
         return c;
     }
 
+    ColourModel Model() const {
+        ColourModel m(grid_->gridWidth, grid_->gridHeight);
+        for (int x = 0; x < grid_->gridWidth; ++x)
+            for (int y = 0; y < grid_->gridHeight; ++y) {
+                const CellInfo* cell = grid_->GetCell(x, y);
+                if (!cell || cell->isHole()) continue;
+                const Item* i = cell->content();
+                if (!i) m.at(x, y) = ColourModel::kEmpty;
+                else if (i->isBlock()) m.at(x, y) = ToInt(i->itemType);
+                else if (i->isRocket() || i->isBomb()) m.at(x, y) = ColourModel::kSpecial - ToInt(i->itemType);
+                else if (!i->isStaticObject && i->width == 1 && i->height == 1) m.at(x, y) = ColourModel::kPiece;
+            }
+        return m;
+    }
+
+    // The goal pieces blasts pick; those that fall are marked in the model to be found again.
+    std::vector<Target> GoalTargets(ColourModel& model) const {
+        std::vector<Target> out;
+        std::set<const Item*> seen;
+        for (int x = 0; x < grid_->gridWidth; ++x)
+            for (int y = 0; y < grid_->gridHeight; ++y) {
+                const Item* i = At(x, y);
+                if (!i || i->isBlock() || !seen.insert(i).second) continue;
+                if (OnlySpecialsReach(i->itemType) || HitValue(*i) <= 0) continue;
+                const auto* p = dynamic_cast<const Item_SimplePickable*>(i);
+                const bool ground = IsGroundPiece(i->itemType);
+                if (!p && !ground) continue;
+                Target t{i, p ? p->PickableOnlyBy : ItemType::None};
+                t.ground = ground;
+                if (model.at(x, y) == ColourModel::kPiece) {
+                    t.tag = ColourModel::kFirstTag - static_cast<int>(out.size());
+                    model.at(x, y) = t.tag;
+                }
+                out.push_back(t);
+            }
+        return out;
+    }
+
+    // What the board is left with once the group's cells are taken and the pieces above have
+    // fallen: the largest group, and the goal pieces (other than those this tap hits) that a group
+    // of a colour picking them then touches or a rocket or bomb then reaches.
+    void LookAhead(ColourModel model, const std::vector<Item*>& group, const std::set<const Item*>& hit,
+                   const std::vector<Target>& targets, Choice& c) const {
+        for (const Item* g : group) model.at(g->x, g->y) = ColourModel::kEmpty;
+        model.Fall();
+        c.next = model.LargestGroup();
+        if (targets.empty()) return;
+        const std::vector<int> sizes = model.GroupSizes();
+        // The rockets and bombs the board is then left with, and what their blasts reach.
+        std::vector<std::tuple<ItemType, int, int>> specials;
+        for (int x = 0; x < grid_->gridWidth; ++x)
+            for (int y = 0; y < grid_->gridHeight; ++y)
+                if (const int v = model.at(x, y); v <= ColourModel::kSpecial)
+                    specials.emplace_back(ToItemType(ColourModel::kSpecial - v), x, y);
+        const int range = grid_->gameConfig.bombExplodeRange;
+        auto blasted = [&](int x, int y) {
+            for (const auto& [type, sx, sy] : specials) {
+                if (type == ItemType::HorizontalRocket ? y == sy
+                    : type == ItemType::VerticalRocket ? x == sx
+                                                       : std::abs(x - sx) <= range && std::abs(y - sy) <= range)
+                    return true;
+            }
+            return false;
+        };
+        for (const Target& t : targets) {
+            if (hit.count(t.piece)) continue;
+            const Item& p = *t.piece;
+            int px = p.x, py = p.y;
+            if (t.tag) model.Find(t.tag, px, py);
+            bool reached = false;
+            if (t.ground && p.width > 1) {
+                // Every cell right beneath it in reach at once.
+                reached = py > 0;
+                for (int x = px; x < px + p.width && reached; ++x)
+                    reached = model.GroupSizeAt(sizes, x, py - 1) >= 2 || blasted(x, py - 1);
+                c.nextHits += reached;
+                continue;
+            }
+            if (t.ground) {
+                for (int x = px; x < px + p.width && !reached; ++x)
+                    for (int y = 0; y < py && !reached; ++y)
+                        reached = model.GroupSizeAt(sizes, x, y) >= 2 || blasted(x, y);
+                c.nextHits += reached;
+                continue;
+            }
+            for (int x = px; x < px + p.width && !reached; ++x)
+                for (int y = py; y < py + p.height && !reached; ++y) reached = blasted(x, y);
+            for (int x = px - 1; x <= px + p.width && !reached; ++x)
+                for (int y = py - 1; y <= py + p.height && !reached; ++y) {
+                    const bool side = (x >= px && x < px + p.width) != (y >= py && y < py + p.height);
+                    if (!side || model.GroupSizeAt(sizes, x, y) < 2) continue;
+                    const int colour = model.at(x, y);
+                    reached = t.colour == ItemType::None || colour == ToInt(t.colour);
+                }
+            c.nextHits += reached;
+        }
+    }
+
     std::optional<Choice> Choose() const {
         std::optional<Choice> best;
-        auto better = [](const Choice& a, const Choice& b) {
-            return a.goalHits != b.goalHits ? a.goalHits > b.goalHits : a.size > b.size;
+        const int specialSize = grid_->gameConfig.rocketCreationChainMinCount;
+        // Blocks taken in this move and the next; a next group big enough for a special counts more.
+        auto twoMoves = [specialSize](const Choice& c) { return c.size + c.next + (c.next >= specialSize ? 3 : 0); };
+        auto better = [&](const Choice& a, const Choice& b) {
+            if (a.goalHits != b.goalHits) return a.goalHits > b.goalHits;
+            if (ahead_ && a.nextHits != b.nextHits) return a.nextHits > b.nextHits;
+            if (ahead_ && twoMoves(a) != twoMoves(b)) return twoMoves(a) > twoMoves(b);
+            return a.size > b.size;
         };
+        ColourModel model = ahead_ ? Model() : ColourModel(0, 0);
+        const std::vector<Target> targets = ahead_ ? GoalTargets(model) : std::vector<Target>{};
         std::set<const Item*> seen;
         for (int x = 0; x < grid_->gridWidth; ++x)
             for (int y = 0; y < grid_->gridHeight; ++y) {
                 Item* i = At(x, y);
                 if (!i || seen.count(i) || refused_.count(i)) continue;
                 std::optional<Choice> c;
-                if (i->isBlock()) c = GroupChoice(*i, seen);
+                if (i->isBlock()) c = GroupChoice(*i, seen, model, targets);
                 else if (IsSpecialType(i->itemType) || IsComboType(i->itemType)) c = SpecialChoice(*i);
                 seen.insert(i);
                 if (c && (!best || better(*c, *best))) best = c;
@@ -466,6 +770,7 @@ private:
     }
 
     PlayOptions o_;
+    const bool ahead_;  // the look-ahead strategy; else the one-step rule
     PlayResult result_;
     std::unique_ptr<engine::World> world_;
     std::unique_ptr<engine::RenderDevice> device_;

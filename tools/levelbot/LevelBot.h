@@ -4,8 +4,16 @@
 // lets the match count the moves, the goals and the end of the level. Frames run at a fixed step
 // with nothing drawn, unless a picture is asked for.
 //
-// Its choice, each time the board is at rest: the tap that serves the open goals most, else the
-// largest group. A running tutorial narrows the choice to what its step accepts.
+// Its choice, each time the board is at rest, follows one of two strategies (a running tutorial
+// narrows it to what its step accepts):
+// - one step: the tap that serves the open goals most, else the largest group. The generated
+//   levels were kept by what this rule wins.
+// - look-ahead: the tap that serves the open goals most, where a blast counts only the pieces its
+//   colour picks, the fish and the balloon thrower count while their goal is short, a jelly taken
+//   counts more (it stops the spread) and a special made where its blast will reach a piece only
+//   specials reach counts one more; then the tap that leaves, once the board has fallen, the most
+//   goal pieces touched by a group that can take them; then the most blocks taken in this tap and
+//   the next.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -14,8 +22,11 @@
 
 namespace Quorvel::LevelBot {
 
+enum class Strategy { OneStep, LookAhead };
+
 struct PlayOptions {
     int level = 1;  // the player's current level
+    Strategy strategy = Strategy::OneStep;
     // The level file's text. Empty: the shipped file the match picks for `level`.
     std::string levelText;
     uint32_t seed = 1;  // deals the board and every later draw

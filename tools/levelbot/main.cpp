@@ -1,10 +1,10 @@
 // levelbot: plays levels headless through the match scene, lays the border pieces of a level
 // file, lists the piece types a level can place, and takes pictures of a running match.
 //
-//   levelbot play --level 50 [--file level.json] [--seeds 1,2,3] [--json]
+//   levelbot play --level 50 [--file level.json] [--seeds 1,2,3] [--json] [--look-ahead]
 //   levelbot borders level.json          (writes the file with its borders laid)
 //   levelbot kinds
-//   levelbot picture --level 200 --out shot.png [--after-moves 5]
+//   levelbot picture --level 200 --out shot.png [--after-moves 5] [--file level.json] [--look-ahead]
 #include <CLI/CLI.hpp>
 #include <chrono>
 #include <cstdlib>
@@ -73,6 +73,8 @@ int main(int argc, char** argv) {
     playCmd->add_option("--file", file, "A level file to play in that level's place")->check(CLI::ExistingFile);
     playCmd->add_option("--seeds", seeds, "Seeds, one play each")->delimiter(',');
     playCmd->add_flag("--json", json, "One JSON object with every play");
+    bool lookAhead = false;
+    playCmd->add_flag("--look-ahead", lookAhead, "Choose each tap by the board it leaves as well");
 
     std::string bordersFile;
     CLI::App* bordersCmd = cli.add_subcommand("borders", "Lay a level file's border pieces into it");
@@ -87,11 +89,16 @@ int main(int argc, char** argv) {
     pictureCmd->add_option("--out", shotOut, "PNG of the settled board")->required();
     pictureCmd->add_option("--after-moves", shot.pictureAfterMoves, "A second PNG after this many moves");
     pictureCmd->add_option("--seed", shot.seed, "The board's seed");
+    std::string shotFile;
+    pictureCmd->add_option("--file", shotFile, "A level file to play in that level's place")->check(CLI::ExistingFile);
+    bool shotLookAhead = false;
+    pictureCmd->add_flag("--look-ahead", shotLookAhead, "Choose each tap by the board it leaves as well");
 
     CLI11_PARSE(cli, argc, argv);
     engine::Log::SetEnabled(verbose);
 
     if (*playCmd) {
+        if (lookAhead) play.strategy = LevelBot::Strategy::LookAhead;
         if (!file.empty() && !ReadFile(file, play.levelText)) {
             std::cerr << "cannot read " << file << "\n";
             return 2;
@@ -143,6 +150,11 @@ int main(int argc, char** argv) {
     }
     if (*pictureCmd) {
         shot.picture = shotOut;
+        if (!shotFile.empty() && !ReadFile(shotFile, shot.levelText)) {
+            std::cerr << "cannot read " << shotFile << "\n";
+            return 2;
+        }
+        if (shotLookAhead) shot.strategy = LevelBot::Strategy::LookAhead;
         const LevelBot::PlayResult r = LevelBot::Play(shot);
         std::cout << "level " << shot.level << ": " << LevelBot::OutcomeName(r.outcome) << ", moves left " << r.movesLeft
                   << "/" << r.movesGiven << (r.detail.empty() ? "" : " (" + r.detail + ")") << "\n";

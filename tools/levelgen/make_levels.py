@@ -34,6 +34,13 @@ LAST_LEVEL = 601
 SEEDS = [1, 2, 3, 4, 5, 6]
 # CI plays the first seeds of every level it samples: a kept level is won in at least one of them.
 CI_SEEDS = 3
+# The hand-made levels after the first ten bring in the obstacles; the bot plays them looking
+# ahead (the generated levels were kept by what its one-step rule wins).
+FIRST_LOOKED_AHEAD = 11
+
+
+def looks_ahead(n):
+    return FIRST_LOOKED_AHEAD <= n < FIRST_GENERATED
 # Moves a candidate gets before its moves are fitted to the bot's wins.
 TRIAL_MOVES = 60
 ATTEMPTS = 8
@@ -125,8 +132,10 @@ class Bot:
             kinds[int(t)] = (name, int(w), int(h), fill == "1")
         return kinds
 
-    def play(self, level, text=None, seeds=SEEDS):
+    def play(self, level, text=None, seeds=SEEDS, look_ahead=False):
         args = [self.path, "play", "--level", str(level), "--json", "--seeds", ",".join(map(str, seeds))]
+        if look_ahead:
+            args.append("--look-ahead")
         tmp = None
         if text is not None:
             fd, tmp = tempfile.mkstemp(prefix="level%d-" % level, suffix=".json")
@@ -508,18 +517,28 @@ GOAL_NAMES = {
 def write_table(rows, bot, started):
     won_all = sum(1 for r in rows if r[1] == r[2])
     never = [r[0] for r in rows if r[1] == 0]
+    below = ["%d (%d/%d)" % (r[0], r[1], r[2]) for r in rows
+             if r[0] >= FIRST_GENERATED and r[1] < max(1, math.ceil(target_rate(r[0]) * r[2] - 1e-9))]
     broken = ["%d (%s)" % (r[0], ", ".join(r[4])) for r in rows if r[4]]
     head = [
         "# Levels",
         "",
         "Written by `tools/levelgen/make_levels.py` (do not edit by hand). Every shipped level, played by",
-        "the level bot (`levelbot play`) through the match scene with seeds %s: the tap that serves the"
-        % ",".join(map(str, SEEDS)),
-        "open goals most, else the largest group. Levels 1-42 are hand-made; 43-601 are generated along",
-        "the ramp and kept only when the bot won them at the rate their place asks for.",
+        "the level bot (`levelbot play`) through the match scene with seeds %s. Levels 1-%d and the"
+        % (",".join(map(str, SEEDS)), FIRST_LOOKED_AHEAD - 1),
+        "generated ones get its one-step rule: the tap that serves the open goals most, else the largest",
+        "group. Levels %d-%d, the hand-made ones that bring in the obstacles, get its look-ahead"
+        % (FIRST_LOOKED_AHEAD, FIRST_GENERATED - 1),
+        "(`--look-ahead`): only what a blast's colour picks counts, specials are made where they reach",
+        "what only specials reach, then the tap that leaves the most goal pieces within reach of a group,",
+        "then the most blocks in this tap and the next. Levels 1-%d are hand-made; %d-%d are generated"
+        % (FIRST_GENERATED - 1, FIRST_GENERATED, LAST_LEVEL),
+        "along the ramp and kept only when the one-step rule won them at the rate their place asks for.",
         "",
         "Won in every try: %d of %d levels. Never won by the bot: %s."
         % (won_all, len(rows), ", ".join(map(str, never)) if never else "none"),
+        "Generated levels the bot now wins less often than their place asks for: %s."
+        % (", ".join(below) if below else "none"),
         "Plays whose board locked, left nothing to tap or did not start: %s." % (", ".join(broken) if broken else "none"),
         "The bot played %d games in %.0f s of its own time (%.0f s of wall time for this table and the levels it made)."
         % (bot.plays, bot.seconds, time.time() - started),
@@ -579,7 +598,7 @@ def main():
         files.append(n)
         n += 1
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
-        results = list(pool.map(lambda n: bot.play(n), files))
+        results = list(pool.map(lambda n: bot.play(n, look_ahead=looks_ahead(n)), files))
     rows = []
     first_seen = set()
     for n, plays in zip(files, results):

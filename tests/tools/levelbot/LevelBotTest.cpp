@@ -1,8 +1,11 @@
 // The level bot on small boards whose right play is known: its taps go through the match's block
-// picker and count as moves, it takes the group that serves the goals over a larger one, it takes
-// the largest group when nothing serves them, and the match's own end decides what it reports.
+// picker and count as moves, it takes the group that serves the goals over a larger one (counting
+// only what a blast of its colour picks), sets up a goal piece for the next move when no tap serves
+// one now, takes the largest group when nothing serves them, and the match's own end decides what
+// it reports.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -17,18 +20,21 @@
 namespace Quorvel::LevelBot {
 namespace {
 
-// A one-row board of placed blocks (2 blue, 3 red, 4 green, 5 yellow) with the given goals.
-std::string RowLevel(const std::string& cells, const std::string& goals, int moves) {
-    const size_t width = engine::codec::ParseJson(cells)->size();
-    return R"({"level": 30, "width": )" + std::to_string(width) + R"(, "height": 1, "moves": )" + std::to_string(moves) +
-           R"(, "startColorCount": 4, "colorCount": 4, "goals": )" + goals + R"(, "cells": )" + cells + "}";
+// A board of placed blocks (2 blue, 3 red, 4 green, 5 yellow) with the given goals, one row unless
+// `height` says more (the cells column by column, each from the bottom up).
+std::string RowLevel(const std::string& cells, const std::string& goals, int moves, int height = 1) {
+    const size_t width = engine::codec::ParseJson(cells)->size() / static_cast<size_t>(height);
+    return R"({"level": 30, "width": )" + std::to_string(width) + R"(, "height": )" + std::to_string(height) +
+           R"(, "moves": )" + std::to_string(moves) + R"(, "startColorCount": 4, "colorCount": 4, "goals": )" + goals +
+           R"(, "cells": )" + cells + "}";
 }
 
-PlayResult PlayText(const std::string& text, uint32_t seed = 1) {
+PlayResult PlayText(const std::string& text, uint32_t seed = 1, Strategy strategy = Strategy::OneStep) {
     PlayOptions o;
     o.level = 30;
     o.levelText = text;
     o.seed = seed;
+    o.strategy = strategy;
     return Play(o);
 }
 
@@ -39,6 +45,11 @@ struct ChoiceCase {
     int moves;
     Outcome outcome;
     int score;  // 10 a block taken
+    int height = 1;
+    int played = 1;  // moves the bot plays
+    // What the one-step rule makes of the board, when it is not the look-ahead's outcome: the
+    // generated levels were kept by what that rule wins, so it must stay as it is.
+    std::optional<Outcome> oneStep = std::nullopt;
 };
 
 void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << c.name; }
@@ -48,13 +59,22 @@ class LevelBotChoice : public ::testing::TestWithParam<ChoiceCase> {};
 
 TEST_P(LevelBotChoice, TakesTheGroupItsRuleNames) {
     const ChoiceCase& c = GetParam();
-    const PlayResult r = PlayText(RowLevel(c.cells, c.goals, c.moves));
+    const std::string text = RowLevel(c.cells, c.goals, c.moves, c.height);
+    if (c.oneStep) {
+        EXPECT_EQ(OutcomeName(PlayText(text).outcome), std::string(OutcomeName(*c.oneStep)));
+    } else {
+        SCOPED_TRACE("one step");
+        const PlayResult one = PlayText(text);
+        EXPECT_EQ(OutcomeName(one.outcome), std::string(OutcomeName(c.outcome))) << one.detail;
+        EXPECT_EQ(one.score, c.outcome == Outcome::Won ? one.score : c.score);
+    }
+    const PlayResult r = PlayText(text, 1, Strategy::LookAhead);
     EXPECT_EQ(OutcomeName(r.outcome), std::string(OutcomeName(c.outcome))) << r.detail;
     EXPECT_EQ(r.movesGiven, c.moves);
-    EXPECT_EQ(r.movesPlayed, 1) << "the tap went through the block picker and cost a move";
+    EXPECT_EQ(r.movesPlayed, c.played) << "each tap went through the block picker and cost a move";
     EXPECT_EQ(r.refusedTaps, 0);
     if (c.outcome == Outcome::Won) {
-        EXPECT_EQ(r.movesLeft, c.moves - 1);
+        EXPECT_EQ(r.movesLeft, c.moves - c.played);
         EXPECT_GE(r.stars, 1) << "the victory dialog showed its stars";
     } else {
         EXPECT_EQ(r.movesLeft, 0);
@@ -75,7 +95,17 @@ INSTANTIATE_TEST_SUITE_P(
                    Outcome::OutOfMoves, 40},
         // Four red serve a red goal of two only twice: three green for a goal of thirty serve more.
         ChoiceCase{"CountsOnlyWhatAGoalStillNeeds", "[3, 3, 3, 3, 2, 4, 4, 4]",
-                   R"([{"type": 3, "count": 2}, {"type": 4, "count": 30}])", 1, Outcome::OutOfMoves, 30}),
+                   R"([{"type": 3, "count": 2}, {"type": 4, "count": 30}])", 1, Outcome::OutOfMoves, 30},
+        // A red balloon between three blue and two red: only red picks it, the larger blue does not.
+        ChoiceCase{"CountsOnlyTheColourThatPicksAPiece", "[2, 2, 2, 36, 3, 3]", R"([{"type": 57, "count": 1}])", 1,
+                   Outcome::Won, 0, 1, 1, Outcome::OutOfMoves},
+        // Two rows; the red balloon at the bottom right, three green touching it, a red pair on top of
+        // a blue pair: taking the blue pair drops the red pair next to the balloon for the next move,
+        // while the larger green group leaves it out of reach.
+        //   top:    5 3 3 4 4
+        //   bottom: 5 2 2 * 4
+        ChoiceCase{"SetsUpAGoalPieceForTheNextMove", "[5, 5, 2, 3, 2, 3, 36, 4, 4, 4]", R"([{"type": 57, "count": 1}])",
+                   2, Outcome::Won, 0, 2, 2, Outcome::OutOfMoves}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A tutorial step that accepts one cell only: the bot taps what the step points at, not what its
