@@ -9,6 +9,7 @@
 #include "game/match/display/GoalItem.h"
 #include "game/shell/CloudSaveHooks.h"
 #include "game/shell/GameSceneLoader.h"
+#include "game/shell/PlayerPrefsHelper.h"
 #include "game/shell/Game_Config.h"
 #include "game/shell/ResourceManager.h"
 #include "game/shell/SharedFunc.h"
@@ -30,20 +31,25 @@ void MatchVictoryWindow::ApplyRewards(const ItemGrid* grid, int level, int starC
         engine::Log::Error("No wallet to give the win's rewards to");
         return;
     }
-    // Only the heart this match's start took comes back, and not while unlimited hearts last.
-    if (GameMatch::heartTaken && !GameMatch::HasUnlimitedHearts(SharedFunc::GetCurrentUnixTimestampMillis())) {
-        wallet->IncResourceValue(ResourceType::Heart, 1);
-        GameMatch::heartTaken = false;
+    {
+        // One write for the whole win: a kill between its changes would leave the heart and the
+        // stars given back with the level still to play, so winning it again would pay twice.
+        PlayerPrefsHelper::Batch win;
+        // Only the heart this match's start took comes back, and not while unlimited hearts last.
+        if (GameMatch::heartTaken && !GameMatch::HasUnlimitedHearts(SharedFunc::GetCurrentUnixTimestampMillis())) {
+            wallet->IncResourceValue(ResourceType::Heart, 1);
+            GameMatch::heartTaken = false;
+        }
+        if (starCount > 0) wallet->IncResourceValue(ResourceType::Star, starCount);
+        if (level >= Game_Config::CrownActiveLevel) {
+            const int parked = GameMatch::lastCrown;
+            if (parked > 0) wallet->SetResourceValue(ResourceType::Crown, parked);
+            if (parked <= 2) wallet->IncResourceValue(ResourceType::Crown, 1);
+        }
+        // The level stays at the last file: there is nothing further to play.
+        const size_t files = grid ? grid->levels.size() : 0;
+        if (level >= 0 && static_cast<size_t>(level) < files) wallet->IncResourceValue(ResourceType::CurrentLevel, 1);
     }
-    if (starCount > 0) wallet->IncResourceValue(ResourceType::Star, starCount);
-    if (level >= Game_Config::CrownActiveLevel) {
-        const int parked = GameMatch::lastCrown;
-        if (parked > 0) wallet->SetResourceValue(ResourceType::Crown, parked);
-        if (parked <= 2) wallet->IncResourceValue(ResourceType::Crown, 1);
-    }
-    // The level stays at the last file: there is nothing further to play.
-    const size_t files = grid ? grid->levels.size() : 0;
-    if (level >= 0 && static_cast<size_t>(level) < files) wallet->IncResourceValue(ResourceType::CurrentLevel, 1);
     if (CloudSaveHooks::SaveNow) CloudSaveHooks::SaveNow("level_completed");
 }
 

@@ -4,6 +4,7 @@
 
 #include "DialogTestSupport.h"
 #include "game/match/display/GoalItem.h"
+#include "engine/platform/MemoryPreferenceStore.h"
 #include "game/shell/PlayerPrefsHelper.h"
 
 namespace Quorvel::testing {
@@ -61,6 +62,37 @@ TEST_F(MatchVictoryWindowTest, TheRewards) {
         EXPECT_EQ(Amount(ResourceType::Star), c.star);
         EXPECT_EQ(saves, std::vector<std::string>{"level_completed"});
     }
+}
+
+// A kill between the heart, the stars, the crowns and the next level would leave a half-won
+// level on disk: the heart and stars back but the level still to play, so winning it again pays
+// its stars twice. The whole win goes to disk in one write, before the cloud copy is asked for.
+TEST_F(MatchVictoryWindowTest, TheWinReachesTheDiskInOneWriteBeforeTheCloudSave) {
+    auto* store = dynamic_cast<engine::MemoryPreferenceStore*>(&engine::PreferenceStore::Current());
+    ASSERT_NE(store, nullptr);
+    Files(100);
+    wallet->SetResourceValue(ResourceType::CurrentLevel, 60);
+    wallet->SetResourceValue(ResourceType::Heart, 4);
+    GameMatch::lastCrown = 1;
+    GameMatch::heartTaken = true;
+    PlayerPrefsHelper::DeleteKey(Game_Config::InfiniteHeartExpireTimeKey);
+    int flushesAtCloudSave = -1;
+    CloudSaveHooks::SaveNow = [&](const std::string&) { flushesAtCloudSave = store->successfulFlushes(); };
+    const int before = store->successfulFlushes();
+
+    MatchVictoryWindow::ApplyRewards(grid, 60, 3);
+    EXPECT_EQ(store->successfulFlushes(), before + 1) << "the rewards were written one by one";
+    EXPECT_EQ(flushesAtCloudSave, before + 1) << "the cloud save was asked for before the win was on disk";
+
+    // What a restart reads: only what was flushed.
+    engine::PreferenceStore::SetCurrent(store->ReopenFlushed());
+    PlayerPrefsHelper::ResetInMemoryStore();
+    ASSERT_TRUE(PlayerPrefsHelper::Load());
+    const auto saved = nlohmann::json::parse(PlayerPrefsHelper::GetString(Game_Config::SaveResourceKey));
+    EXPECT_EQ(saved.value("Heart", 0), 5);
+    EXPECT_EQ(saved.value("Star", 0), 3);
+    EXPECT_EQ(saved.value("Crown", 0), 2);
+    EXPECT_EQ(saved.value("CurrentLevel", 0), 61);
 }
 
 TEST_F(MatchVictoryWindowTest, ShowGivesTheRewardsOnceAndShowsTheWonStarsGoalsAndScore) {
