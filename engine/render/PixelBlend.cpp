@@ -110,6 +110,14 @@ void BlendPixels(SDL_Surface& target, const SDL_Rect& area, SDL_Color color) {
     for (int y = area.y; y < area.y + area.h; ++y) BlendRow<0>(Row(target, y) + area.x * 4, repeated, area.w, plain);
 }
 
+void BlendPremultipliedPixels(SDL_Surface& target, const SDL_Rect& area, const uint8_t pixel[4], SDL_Color tint) {
+    if (tint.a == 0 || pixel[3] == 0 || area.w <= 0 || area.h <= 0) return;
+    uint8_t repeated[16];
+    for (int k = 0; k < 16; ++k) repeated[k] = pixel[k % 4];
+    const Modulation mod = ModulationOf(tint);
+    for (int y = area.y; y < area.y + area.h; ++y) BlendRow<0>(Row(target, y) + area.x * 4, repeated, area.w, mod);
+}
+
 void BlendImage(SDL_Surface& target, const SDL_Rect& clip, const PremultipliedImage& image, int x, int y,
                 SDL_Color tint) {
     if (tint.a == 0) return;
@@ -120,6 +128,34 @@ void BlendImage(SDL_Surface& target, const SDL_Rect& clip, const PremultipliedIm
     for (int row = y0; row < y1; ++row) {
         const uint8_t* src = image.pixels.data() + (static_cast<size_t>(row - y) * image.width + (x0 - x)) * 4;
         BlendRow<4>(Row(target, row) + x0 * 4, src, x1 - x0, mod);
+    }
+}
+
+void BlendStraightImage(SDL_Surface& target, const SDL_Rect& clip, const SDL_Surface& image, const SDL_Rect& src, int x,
+                        int y, SDL_Color tint, bool flipX, bool flipY, std::vector<uint8_t>& row) {
+    if (tint.a == 0) return;
+    int x0 = std::max(x, clip.x), y0 = std::max(y, clip.y);
+    int x1 = std::min(x + src.w, clip.x + clip.w), y1 = std::min(y + src.h, clip.y + clip.h);
+    if (x0 >= x1 || y0 >= y1) return;
+    const Modulation mod = ModulationOf(tint);
+    const int n = x1 - x0;
+    row.resize(static_cast<size_t>(n) * 4);
+    for (int at = y0; at < y1; ++at) {
+        const int sy = src.y + (flipY ? src.h - 1 - (at - y) : at - y);
+        const auto* from = static_cast<const uint8_t*>(image.pixels) + static_cast<size_t>(sy) * image.pitch;
+        // The source column of the first pixel drawn, and which way the columns run.
+        const int first = flipX ? src.x + src.w - 1 - (x0 - x) : src.x + (x0 - x);
+        const int step = flipX ? -1 : 1;
+        for (int i = 0; i < n; ++i) {
+            const uint8_t* p = from + static_cast<size_t>(first + i * step) * 4;
+            uint8_t* q = row.data() + static_cast<size_t>(i) * 4;
+            const uint32_t a = p[3];
+            q[0] = static_cast<uint8_t>(Div255(p[0] * a));
+            q[1] = static_cast<uint8_t>(Div255(p[1] * a));
+            q[2] = static_cast<uint8_t>(Div255(p[2] * a));
+            q[3] = static_cast<uint8_t>(a);
+        }
+        BlendRow<4>(Row(target, at) + x0 * 4, row.data(), n, mod);
     }
 }
 

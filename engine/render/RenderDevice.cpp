@@ -127,11 +127,26 @@ bool RenderDevice::BlendScaled(const Sprite& sprite, const SDL_Rect& dst, Scaled
     SDL_Surface& target = DirectTarget(area);
     // Nothing on screen: no copy is made for it.
     if (dst.w <= 0 || dst.h <= 0 || !SDL_HasIntersection(&dst, &area)) return true;
+    const SDL_Surface* image = sprite.image.get();
+    if (!image || image->format->format != SDL_PIXELFORMAT_RGBA32 || SDL_MUSTLOCK(image)) return false;
+    SDL_Rect bounds{0, 0, image->w, image->h}, region;
+    if (!SDL_IntersectRect(&sprite.rect, &bounds, &region)) return false;
+    // A region of one colour is that colour at any size; one at its own size is blended straight
+    // from the image. Neither needs a copy.
+    if (const uint8_t* pixel = scaled_.UniformPixel(sprite)) {
+        SDL_Rect covered;
+        if (SDL_IntersectRect(&dst, &area, &covered)) BlendPremultipliedPixels(target, covered, pixel, ToSdl(tint));
+        return true;
+    }
+    if (dst.w == region.w && dst.h == region.h) {
+        BlendStraightImage(target, area, *image, region, dst.x, dst.y, ToSdl(tint), layout.flipX, layout.flipY, row_);
+        return true;
+    }
     layout.width = dst.w;
     layout.height = dst.h;
-    const PremultipliedImage* image = scaled_.Get(sprite, layout);
-    if (!image) return false;
-    BlendImage(target, area, *image, dst.x, dst.y, ToSdl(tint));
+    const PremultipliedImage* copy = scaled_.Get(sprite, layout);
+    if (!copy) return false;
+    BlendImage(target, area, *copy, dst.x, dst.y, ToSdl(tint));
     return true;
 }
 
@@ -212,22 +227,9 @@ void RenderDevice::DrawSpriteSliced(const Sprite& sprite, const SDL_FRect& dst, 
     float dx[4] = {dst.x, dst.x + l, dst.x + dst.w - rt, dst.x + dst.w};
     float dy[4] = {dst.y, dst.y + t, dst.y + dst.h - bt, dst.y + dst.h};
     if (direct_) {
-        SDL_Rect px = PixelRect(dst);
-        ScaledLayout layout;
-        layout.sliced = true;
-        // Edges in whole pixels, from their lengths, so a panel looks the same wherever it sits.
-        layout.left = std::min(static_cast<int>(std::lround(l)), std::max(px.w, 0));
-        layout.right = std::min(static_cast<int>(std::lround(rt)), std::max(px.w - layout.left, 0));
-        layout.top = std::min(static_cast<int>(std::lround(t)), std::max(px.h, 0));
-        layout.bottom = std::min(static_cast<int>(std::lround(bt)), std::max(px.h - layout.top, 0));
-        if (BlendScaled(sprite, px, layout, tint)) {
-            ++drawCalls_;
-            return;
-        }
-        // Not copied (yet): SDL draws the pieces on the very pixels the copy will cover.
-        const int cols[4] = {px.x, px.x + layout.left, px.x + px.w - layout.right, px.x + px.w};
-        const int rows[4] = {px.y, px.y + layout.top, px.y + px.h - layout.bottom, px.y + px.h};
-        for (int i = 0; i < 4; ++i) dx[i] = static_cast<float>(cols[i]), dy[i] = static_cast<float>(rows[i]);
+        DrawSlicedPieces(sprite, PixelRect(dst), l, rt, t, bt, tint);
+        ++drawCalls_;
+        return;
     }
     SDL_Texture* tex = TextureFor(sprite.image);
     if (!tex) return;
@@ -245,6 +247,50 @@ void RenderDevice::DrawSpriteSliced(const Sprite& sprite, const SDL_FRect& dst, 
             SDL_RenderCopyF(renderer_, tex, &src, &d);
         }
     ++drawCalls_;
+}
+
+void RenderDevice::DrawSlicedPieces(const Sprite& sprite, const SDL_Rect& px, float l, float rt, float t, float bt,
+                                    Color tint) {
+    // Edges in whole pixels, from their lengths, so a panel looks the same wherever it sits.
+    const int left = std::min(static_cast<int>(std::lround(l)), std::max(px.w, 0));
+    const int right = std::min(static_cast<int>(std::lround(rt)), std::max(px.w - left, 0));
+    const int top = std::min(static_cast<int>(std::lround(t)), std::max(px.h, 0));
+    const int bottom = std::min(static_cast<int>(std::lround(bt)), std::max(px.h - top, 0));
+    const int dx[4] = {px.x, px.x + left, px.x + px.w - right, px.x + px.w};
+    const int dy[4] = {px.y, px.y + top, px.y + px.h - bottom, px.y + px.h};
+    // Source edges wider than the region are cut to it: the pieces never reach outside the region.
+    SDL_Rect region = sprite.rect;
+    if (sprite.image) {
+        SDL_Rect bounds{0, 0, sprite.image->w, sprite.image->h};
+        if (!SDL_IntersectRect(&sprite.rect, &bounds, &region)) return;
+    }
+    const SpriteBorder& b = sprite.border;
+    auto X = [&region](int x) { return std::clamp(x, region.x, region.x + region.w); };
+    auto Y = [&region](int y) { return std::clamp(y, region.y, region.y + region.h); };
+    const int sx[4] = {region.x, X(region.x + b.left), X(region.x + region.w - b.right), region.x + region.w};
+    const int sy[4] = {region.y, Y(region.y + b.top), Y(region.y + region.h - b.bottom), region.y + region.h};
+    // Each piece on its own: corners at their size and edges of one length are shared by every
+    // panel cut from the sprite, and a flat middle is only a fill, however large the panel.
+    Sprite piece;
+    piece.image = sprite.image;
+    SDL_Texture* tex = nullptr;
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) {
+            piece.rect = {sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
+            const SDL_Rect d{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
+            if (piece.rect.w <= 0 || piece.rect.h <= 0 || d.w <= 0 || d.h <= 0) continue;
+            if (BlendScaled(piece, d, {}, tint)) continue;
+            // Not copied (yet): SDL draws the piece on the very pixels the copy will cover.
+            if (!tex) {
+                tex = TextureFor(sprite.image);
+                if (!tex) return;
+                SDL_Color c = ToSdl(tint);
+                SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+                SDL_SetTextureAlphaMod(tex, c.a);
+            }
+            const SDL_FRect at{static_cast<float>(d.x), static_cast<float>(d.y), static_cast<float>(d.w), static_cast<float>(d.h)};
+            SDL_RenderCopyF(renderer_, tex, &piece.rect, &at);
+        }
 }
 
 void RenderDevice::DrawTriangles(const Sprite* sprite, std::span<const RenderVertex> vertices) {
