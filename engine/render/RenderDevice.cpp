@@ -122,7 +122,7 @@ SDL_Surface& RenderDevice::DirectTarget(SDL_Rect& area) {
     return *target_;
 }
 
-bool RenderDevice::BlendScaled(const Sprite& sprite, const SDL_Rect& dst, ScaledLayout layout, Color tint) {
+bool RenderDevice::BlendScaled(const Sprite& sprite, const SDL_Rect& dst, ScaledLayout layout, Color tint, bool blend) {
     SDL_Rect area;
     SDL_Surface& target = DirectTarget(area);
     // Nothing on screen: no copy is made for it.
@@ -135,18 +135,18 @@ bool RenderDevice::BlendScaled(const Sprite& sprite, const SDL_Rect& dst, Scaled
     // from the image. Neither needs a copy.
     if (const uint8_t* pixel = scaled_.UniformPixel(sprite)) {
         SDL_Rect covered;
-        if (SDL_IntersectRect(&dst, &area, &covered)) BlendPremultipliedPixels(target, covered, pixel, ToSdl(tint));
+        if (blend && SDL_IntersectRect(&dst, &area, &covered)) BlendPremultipliedPixels(target, covered, pixel, ToSdl(tint));
         return true;
     }
     if (dst.w == region.w && dst.h == region.h) {
-        BlendStraightImage(target, area, *image, region, dst.x, dst.y, ToSdl(tint), layout.flipX, layout.flipY, row_);
+        if (blend) BlendStraightImage(target, area, *image, region, dst.x, dst.y, ToSdl(tint), layout.flipX, layout.flipY, row_);
         return true;
     }
     layout.width = dst.w;
     layout.height = dst.h;
     const PremultipliedImage* copy = scaled_.Get(sprite, layout);
     if (!copy) return false;
-    BlendImage(target, area, *copy, dst.x, dst.y, ToSdl(tint));
+    if (blend) BlendImage(target, area, *copy, dst.x, dst.y, ToSdl(tint));
     return true;
 }
 
@@ -273,24 +273,32 @@ void RenderDevice::DrawSlicedPieces(const Sprite& sprite, const SDL_Rect& px, fl
     // panel cut from the sprite, and a flat middle is only a fill, however large the panel.
     Sprite piece;
     piece.image = sprite.image;
-    SDL_Texture* tex = nullptr;
-    for (int row = 0; row < 3; ++row)
-        for (int col = 0; col < 3; ++col) {
-            piece.rect = {sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
-            const SDL_Rect d{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
-            if (piece.rect.w <= 0 || piece.rect.h <= 0 || d.w <= 0 || d.h <= 0) continue;
-            if (BlendScaled(piece, d, {}, tint)) continue;
-            // Not copied (yet): SDL draws the piece on the very pixels the copy will cover.
-            if (!tex) {
-                tex = TextureFor(sprite.image);
-                if (!tex) return;
-                SDL_Color c = ToSdl(tint);
-                SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
-                SDL_SetTextureAlphaMod(tex, c.a);
+    auto each = [&](auto&& draw) {
+        for (int row = 0; row < 3; ++row)
+            for (int col = 0; col < 3; ++col) {
+                piece.rect = {sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
+                const SDL_Rect d{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
+                if (piece.rect.w > 0 && piece.rect.h > 0 && d.w > 0 && d.h > 0) draw(d);
             }
-            const SDL_FRect at{static_cast<float>(d.x), static_cast<float>(d.y), static_cast<float>(d.w), static_cast<float>(d.h)};
-            SDL_RenderCopyF(renderer_, tex, &piece.rect, &at);
+    };
+    // A panel blends only once all its pieces can: until then (a size mid-tween) SDL draws it
+    // whole, so its pieces never mix two ways of filtering.
+    bool ready = true;
+    each([&](const SDL_Rect& d) { ready = BlendScaled(piece, d, {}, tint, false) && ready; });
+    SDL_Texture* tex = nullptr;
+    each([&](const SDL_Rect& d) {
+        if (ready && BlendScaled(piece, d, {}, tint)) return;
+        // Not copied (yet): SDL draws the piece on the very pixels the copy will cover.
+        if (!tex) {
+            tex = TextureFor(sprite.image);
+            if (!tex) return;
+            const SDL_Color c = ToSdl(tint);
+            SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(tex, c.a);
         }
+        const SDL_FRect at{static_cast<float>(d.x), static_cast<float>(d.y), static_cast<float>(d.w), static_cast<float>(d.h)};
+        SDL_RenderCopyF(renderer_, tex, &piece.rect, &at);
+    });
 }
 
 void RenderDevice::DrawTriangles(const Sprite* sprite, std::span<const RenderVertex> vertices) {

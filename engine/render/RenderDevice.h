@@ -83,8 +83,9 @@ private:
     // The frame's pixels ready to write (SDL's queued drawing done), and the area drawing may touch.
     SDL_Surface& DirectTarget(SDL_Rect& area);
     // Blends the sprite's region stretched over dst (pixels); false when there is no copy to blend
-    // (not reused yet, not an RGBA32 image, or too large) and SDL has to draw it.
-    bool BlendScaled(const Sprite& sprite, const SDL_Rect& dst, ScaledLayout layout, Color tint);
+    // (not reused yet, not an RGBA32 image, or too large) and SDL has to draw it. blend false only
+    // tells (making the copy when it is due).
+    bool BlendScaled(const Sprite& sprite, const SDL_Rect& dst, ScaledLayout layout, Color tint, bool blend = true);
     // Nine-slices the sprite over px with edges of these lengths, piece by piece.
     void DrawSlicedPieces(const Sprite& sprite, const SDL_Rect& px, float l, float rt, float t, float bt, Color tint);
 

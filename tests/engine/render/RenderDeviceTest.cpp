@@ -157,8 +157,17 @@ TEST(RenderDeviceTest, DirectScaledDrawsMatchSdlAndFollowTheTint) {
     ASSERT_TRUE(direct->directPixels());
     uint64_t madeBefore = 0, madeAtSecondFrame = 0;
     for (const ScaledCase& c : cases) {
-        DrawCase(*direct, s, c, tints[0]);  // first seen: drawn by SDL, not copied yet
+        // First seen: drawn by SDL, not copied yet; a nine-slice whole, none of its pieces blended.
+        DrawCase(*direct, s, c, tints[0]);
+        DrawCase(*sdl, s, c, tints[0]);
         EXPECT_EQ(direct->scaledSprites().builds(), madeBefore) << c.name;
+        {
+            auto want = sdl->ReadPixels(), got = direct->ReadPixels();
+            int differing = 0;
+            for (int y = 0; y < 80; ++y)
+                for (int x = 0; x < 100; ++x) differing += !SameColor(PixelOf(*want, x, y), PixelOf(*got, x, y), 0);
+            EXPECT_EQ(differing, 0) << c.name;
+        }
         for (const Color& tint : tints) {
             DrawCase(*sdl, s, c, tint);
             DrawCase(*direct, s, c, tint);
