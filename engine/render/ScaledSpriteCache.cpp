@@ -152,8 +152,14 @@ const PremultipliedImage* ScaledSpriteCache::Get(const Sprite& sprite, const Sca
         Erase(it->second);  // a freed image's address, reused
     }
     if (waitForReuse_) {
-        auto [it, first] = requests_.try_emplace(key, frame_);
-        if (first || it->second == frame_) return nullptr;
+        auto [it, first] = requests_.try_emplace(key, Request{frame_, 1});
+        Request& r = it->second;
+        if (!first && r.last != frame_) {
+            // Asks further apart than a copy may stay idle start over.
+            r.frames = frame_ - r.last > idleFrames_ ? 1 : r.frames + 1;
+            r.last = frame_;
+        }
+        if (r.frames < kFramesBeforeCopy) return nullptr;
         requests_.erase(it);
     }
     while (!lru_.empty() && bytes_ + need > budget_) Erase(std::prev(lru_.end()));

@@ -4,8 +4,9 @@
 // with a filter as wide as the scale step, so shrunk art is smoothed rather than aliased. Bounded
 // by bytes, least recently used first out; a copy not drawn for a while goes too (a size a tween
 // passed through is not drawn again), and copies of images that died are dropped by DropExpired.
-// A copy costs several filtered draws, so a layout is copied only once it is asked for again in a
-// later frame: a sprite mid-tween, at a new size every frame, never is.
+// A copy costs several filtered draws, so a layout is copied only in the third frame it is asked
+// for, each within the idle time of the one before: a sprite mid-tween, at a new size every frame
+// or two (or passing a size once on the way out and once on the way back), never is.
 #include <SDL.h>
 
 #include <cstddef>
@@ -33,6 +34,8 @@ public:
     static constexpr size_t kDefaultBudget = size_t{32} << 20;
     // Half a second at the headless frame rate.
     static constexpr uint64_t kDefaultIdleFrames = 60;
+    // In which frame of being asked for a layout is copied.
+    static constexpr int kFramesBeforeCopy = 3;
 
     // waitForReuse false copies a layout the first time it is asked for. A copy not asked for in
     // idleFrames frames is dropped.
@@ -40,7 +43,7 @@ public:
                                uint64_t idleFrames = kDefaultIdleFrames)
         : budget_(budgetBytes), waitForReuse_(waitForReuse), idleFrames_(idleFrames) {}
 
-    // Starts a frame: what was asked for before now counts as asked for in an earlier frame, and
+    // Starts a frame: what was asked for before now counts as asked for a frame earlier, and
     // copies idle for too long go.
     void NextFrame();
 
@@ -102,7 +105,11 @@ private:
     uint64_t builds_ = 0;
     Lru lru_;
     std::unordered_map<Key, Lru::iterator, KeyHash> entries_;
-    std::unordered_map<Key, uint64_t, KeyHash> requests_;  // layouts waiting, by the frame first asked
+    struct Request {
+        uint64_t last;  // the frame last asked in
+        int frames;     // frames asked in, in a row of asks no further apart than the idle time
+    };
+    std::unordered_map<Key, Request, KeyHash> requests_;  // layouts waiting for their copy
     std::unordered_map<Key, Uniformity, KeyHash> uniform_;  // by image region (the layout left empty)
     // The resampler's working row, kept between copies.
     std::vector<float> midRow_;

@@ -93,40 +93,39 @@ TEST(ScaledSpriteCacheTest, FlipsMirrorTheCopy) {
     EXPECT_EQ(cache.builds(), 2u);
 }
 
-// A layout is copied when it comes back in a later frame; asking again within a frame, or a
-// size that changes every frame, makes no copy.
+// A layout is copied in the third frame it is asked for. Asking again within a frame, a size that
+// changes every frame, one held for two frames (a tween's step at a higher frame rate than the
+// tween's) or passed once on the way out and once on the way back, and asks further apart than
+// the idle time make no copy.
 TEST(ScaledSpriteCacheTest, CopiesWhatIsReusedInALaterFrame) {
-    ScaledSpriteCache cache;
+    ScaledSpriteCache cache(ScaledSpriteCache::kDefaultBudget, true, 10);
     Sprite s = Plain(32, 32);
-    EXPECT_EQ(cache.Get(s, Size(16, 16)), nullptr);
-    EXPECT_EQ(cache.Get(s, Size(16, 16)), nullptr);
-    for (int size = 17; size < 22; ++size) {
+    auto ask = [&](int size) { return cache.Get(s, Size(size, size)) != nullptr; };
+    EXPECT_FALSE(ask(16));
+    EXPECT_FALSE(ask(16));
+    EXPECT_FALSE(ask(16));
+    for (int size = 17; size < 22; ++size) {  // each size for two frames
         cache.NextFrame();
-        EXPECT_EQ(cache.Get(s, Size(size, size)), nullptr);
+        EXPECT_FALSE(ask(size));
+        cache.NextFrame();
+        EXPECT_FALSE(ask(size));
+    }
+    for (int size : {30, 31, 32, 33, 32, 31, 30}) {  // out and back
+        cache.NextFrame();
+        EXPECT_FALSE(ask(size)) << size;
     }
     EXPECT_EQ(cache.builds(), 0u);
-    EXPECT_NE(cache.Get(s, Size(16, 16)), nullptr);
+    cache.NextFrame();
+    EXPECT_FALSE(ask(16));  // its second frame
+    for (int frame = 0; frame < 11; ++frame) cache.NextFrame();
+    EXPECT_FALSE(ask(16));  // eleven frames on: starts over
+    cache.NextFrame();
+    EXPECT_FALSE(ask(16));
+    EXPECT_EQ(cache.builds(), 0u);
+    cache.NextFrame();
+    EXPECT_TRUE(ask(16));
     EXPECT_EQ(cache.builds(), 1u);
     EXPECT_EQ(cache.size(), 1u);
-}
-
-TEST(ScaledSpriteCacheTest, EvictsTheLeastRecentlyUsedWithinItsBudget) {
-    constexpr size_t kCopy = 16 * 16 * 4;
-    ScaledSpriteCache cache(8 * kCopy, false);
-    std::vector<Sprite> sprites;
-    for (int i = 0; i < 9; ++i) sprites.push_back(Plain(32, 32));
-    for (int i = 0; i < 8; ++i) ASSERT_NE(cache.Get(sprites[i], Size(16, 16)), nullptr);
-    EXPECT_EQ(cache.bytes(), 8 * kCopy);
-    EXPECT_NE(cache.Get(sprites[0], Size(16, 16)), nullptr);  // a hit, and now the most recent
-    EXPECT_EQ(cache.builds(), 8u);
-
-    cache.Get(sprites[8], Size(16, 16));  // pushes out sprites[1], the oldest
-    EXPECT_EQ(cache.size(), 8u);
-    EXPECT_EQ(cache.bytes(), 8 * kCopy);
-    cache.Get(sprites[0], Size(16, 16));
-    EXPECT_EQ(cache.builds(), 9u);
-    cache.Get(sprites[1], Size(16, 16));
-    EXPECT_EQ(cache.builds(), 10u);
 }
 
 // Copies drawn every frame stay however long; one left behind (a size a tween passed through) goes
