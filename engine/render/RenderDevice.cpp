@@ -70,7 +70,7 @@ RenderDevice::RenderDevice(SDL_Window* window, SDL_Renderer* renderer, SDL_Surfa
 
 RenderDevice::~RenderDevice() {
     if (g_current == this) g_current = nullptr;
-    for (auto& [key, entry] : textures_) SDL_DestroyTexture(entry.second);
+    for (auto& [key, entry] : textures_) SDL_DestroyTexture(entry.texture);
     SDL_DestroyRenderer(renderer_);
     if (target_) SDL_FreeSurface(target_);
 }
@@ -93,8 +93,10 @@ int RenderDevice::height() const {
 void RenderDevice::BeginFrame(Color clear) {
     if (++frames_ % kSweepEveryFrames == 0) {
         for (auto it = textures_.begin(); it != textures_.end();) {
-            if (it->second.first.expired()) {
-                SDL_DestroyTexture(it->second.second);
+            // A headless texture is a second copy of its image in memory, and the direct path
+            // seldom needs one: one unused since the last sweep goes too, made again if needed.
+            if (it->second.image.expired() || (target_ && frames_ - it->second.lastUsed >= kSweepEveryFrames)) {
+                SDL_DestroyTexture(it->second.texture);
                 it = textures_.erase(it);
             } else {
                 ++it;
@@ -157,8 +159,11 @@ SDL_Texture* RenderDevice::TextureFor(const std::shared_ptr<SDL_Surface>& image)
     auto it = textures_.find(image.get());
     if (it != textures_.end()) {
         // Same address, same image: the cached texture. A freed image's address reused: rebuild.
-        if (it->second.first.lock() == image) return it->second.second;
-        SDL_DestroyTexture(it->second.second);
+        if (it->second.image.lock() == image) {
+            it->second.lastUsed = frames_;
+            return it->second.texture;
+        }
+        SDL_DestroyTexture(it->second.texture);
         textures_.erase(it);
     }
     SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, image.get());
@@ -168,7 +173,7 @@ SDL_Texture* RenderDevice::TextureFor(const std::shared_ptr<SDL_Surface>& image)
     }
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-    textures_[image.get()] = {image, tex};
+    textures_[image.get()] = {image, tex, frames_};
     return tex;
 }
 
@@ -176,7 +181,7 @@ void RenderDevice::ForgetTexture(const SDL_Surface* image) {
     scaled_.Forget(image);
     auto it = textures_.find(image);
     if (it == textures_.end()) return;
-    SDL_DestroyTexture(it->second.second);
+    SDL_DestroyTexture(it->second.texture);
     textures_.erase(it);
 }
 

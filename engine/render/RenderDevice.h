@@ -95,7 +95,12 @@ private:
     bool direct_ = false;
     std::optional<SDL_Rect> clip_;
     ScaledSpriteCache scaled_;
-    std::unordered_map<const SDL_Surface*, std::pair<std::weak_ptr<SDL_Surface>, SDL_Texture*>> textures_;
+    struct CachedTexture {
+        std::weak_ptr<SDL_Surface> image;
+        SDL_Texture* texture = nullptr;
+        int64_t lastUsed = 0;  // the frame count when last asked for
+    };
+    std::unordered_map<const SDL_Surface*, CachedTexture> textures_;
     std::vector<SDL_Vertex> scratch_;
     std::vector<uint8_t> row_;  // one premultiplied row of a sprite drawn at its own size
     int drawCalls_ = 0;

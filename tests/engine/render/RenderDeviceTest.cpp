@@ -81,6 +81,17 @@ TEST(RenderDeviceTest, TexturesAreMadeOncePerImageAndForgotten) {
     EXPECT_EQ(device->cachedTextureCount(), 0u);
     EXPECT_NE(device->TextureFor(s.image), nullptr);
     EXPECT_EQ(device->TextureFor(nullptr), nullptr);
+
+    // Headless, a texture is a copy of its image: one not asked for in a while goes, though its
+    // image lives on, while one asked for every frame stays.
+    Sprite other = FramedSprite();
+    for (int frame = 0; frame < 400; ++frame) {
+        device->BeginFrame(kBlack);
+        device->TextureFor(other.image);
+    }
+    EXPECT_EQ(device->cachedTextureCount(), 1u);
+    EXPECT_NE(device->TextureFor(s.image), nullptr);
+    EXPECT_EQ(device->cachedTextureCount(), 2u);
 }
 
 TEST(RenderDeviceTest, TintMultipliesAndPrimitivesDraw) {
@@ -138,7 +149,7 @@ void DrawCase(RenderDevice& d, const Sprite& s, const ScaledCase& c, Color tint)
 }
 
 // The direct path (copies made once, blended into the frame) shows what SDL's own blitters show.
-// Each layout is copied once, at its second frame, however its tint and alpha change afterwards;
+// Each layout is copied once, at its third frame, however its tint and alpha change afterwards;
 // a nine-slice is copied piece by piece.
 TEST(RenderDeviceTest, DirectScaledDrawsMatchSdlAndFollowTheTint) {
     const ScaledCase cases[] = {
@@ -155,13 +166,14 @@ TEST(RenderDeviceTest, DirectScaledDrawsMatchSdlAndFollowTheTint) {
     auto sdl = RenderDevice::CreateHeadless(100, 80), direct = RenderDevice::CreateHeadless(100, 80);
     sdl->SetDirectPixels(false);
     ASSERT_TRUE(direct->directPixels());
-    uint64_t madeBefore = 0, madeAtSecondFrame = 0;
+    uint64_t madeBefore = 0, madeAtThirdFrame = 0;
     for (const ScaledCase& c : cases) {
-        // First seen: drawn by SDL, not copied yet; a nine-slice whole, none of its pieces blended.
-        DrawCase(*direct, s, c, tints[0]);
-        DrawCase(*sdl, s, c, tints[0]);
-        EXPECT_EQ(direct->scaledSprites().builds(), madeBefore) << c.name;
-        {
+        // Its first two frames: drawn by SDL, not copied yet; a nine-slice whole, none of its
+        // pieces blended.
+        for (int frame = 0; frame < 2; ++frame) {
+            DrawCase(*direct, s, c, tints[0]);
+            DrawCase(*sdl, s, c, tints[0]);
+            EXPECT_EQ(direct->scaledSprites().builds(), madeBefore) << c.name;
             auto want = sdl->ReadPixels(), got = direct->ReadPixels();
             int differing = 0;
             for (int y = 0; y < 80; ++y)
@@ -184,11 +196,11 @@ TEST(RenderDeviceTest, DirectScaledDrawsMatchSdlAndFollowTheTint) {
             EXPECT_LE(worst, 6) << c.name << " tint " << tint.r << "," << tint.g << "," << tint.b << "," << tint.a
                                 << ": at " << wx << "," << wy << " SDL " << rendertest::Describe(PixelOf(*want, wx, wy))
                                 << " direct " << rendertest::Describe(PixelOf(*got, wx, wy));
-            if (&tint == &tints[0]) madeAtSecondFrame = direct->scaledSprites().builds();
+            if (&tint == &tints[0]) madeAtThirdFrame = direct->scaledSprites().builds();
         }
-        EXPECT_GT(madeAtSecondFrame, madeBefore) << c.name;
-        EXPECT_EQ(direct->scaledSprites().builds(), madeAtSecondFrame) << c.name;
-        madeBefore = madeAtSecondFrame;
+        EXPECT_GT(madeAtThirdFrame, madeBefore) << c.name;
+        EXPECT_EQ(direct->scaledSprites().builds(), madeAtThirdFrame) << c.name;
+        madeBefore = madeAtThirdFrame;
     }
 }
 
@@ -279,15 +291,13 @@ TEST(RenderDeviceTest, ScaledCopiesFollowTheirImage) {
             device->DrawSprite(s, {0, 0, 24, 24}, 0, {1, 1, 1, 1});
             return PixelOf(*device->ReadPixels(), 12, 12);
         };
-        EXPECT_TRUE(SameColor(draw(), Sdl(kRed))) << patterned;
-        EXPECT_TRUE(SameColor(draw(), Sdl(kRed))) << patterned;  // the second frame makes the copy
+        for (int frame = 0; frame < 3; ++frame) EXPECT_TRUE(SameColor(draw(), Sdl(kRed))) << patterned;  // the third makes the copy
         ASSERT_EQ(device->scaledSprites().size(), kept);
         paint({0, 255, 0, 255});
         EXPECT_TRUE(SameColor(draw(), Sdl(kRed))) << patterned;  // still what was kept
         device->ForgetTexture(s.image.get());
         EXPECT_EQ(device->scaledSprites().size(), 0u);
-        EXPECT_TRUE(SameColor(draw(), Sdl(kGreen))) << patterned;
-        EXPECT_TRUE(SameColor(draw(), Sdl(kGreen))) << patterned;
+        for (int frame = 0; frame < 3; ++frame) EXPECT_TRUE(SameColor(draw(), Sdl(kGreen))) << patterned;
         EXPECT_EQ(device->scaledSprites().size(), kept);
 
         s.image.reset();
