@@ -58,6 +58,27 @@ inline __m128i BlendWide(__m128i s, __m128i d, __m128i m, bool plain) {
 }
 #endif
 
+// Premultiplies whole groups of four straight pixels of src into dst, rounding as Div255 does;
+// done is how many it did, the rest being left to the caller.
+inline void PremultiplyRow(const uint8_t* src, uint8_t* dst, int n, int& done) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alphaLanes = _mm_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1);
+    auto half = [&](__m128i wide) {
+        const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(wide, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+        const __m128i scaled = Div255x8(_mm_mullo_epi16(wide, a));
+        return _mm_or_si128(_mm_andnot_si128(alphaLanes, scaled), _mm_and_si128(alphaLanes, wide));
+    };
+    for (; i + 4 <= n; i += 4) {
+        const __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i * 4));
+        const __m128i out = _mm_packus_epi16(half(_mm_unpacklo_epi8(px, zero)), half(_mm_unpackhi_epi8(px, zero)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i * 4), out);
+    }
+#endif
+    done = i;
+}
+
 // Blends n pixels of src over dst. kStep is 4 for an image row, 0 for one repeated pixel (the
 // pixel then has to be stored four times over for the wide path).
 template <int kStep>
@@ -146,7 +167,9 @@ void BlendStraightImage(SDL_Surface& target, const SDL_Rect& clip, const SDL_Sur
         // The source column of the first pixel drawn, and which way the columns run.
         const int first = flipX ? src.x + src.w - 1 - (x0 - x) : src.x + (x0 - x);
         const int step = flipX ? -1 : 1;
-        for (int i = 0; i < n; ++i) {
+        int i = 0;
+        if (!flipX) PremultiplyRow(from + static_cast<size_t>(first) * 4, row.data(), n, i);
+        for (; i < n; ++i) {
             const uint8_t* p = from + static_cast<size_t>(first + i * step) * 4;
             uint8_t* q = row.data() + static_cast<size_t>(i) * 4;
             const uint32_t a = p[3];

@@ -124,31 +124,58 @@ SDL_Surface& RenderDevice::DirectTarget(SDL_Rect& area) {
     return *target_;
 }
 
-bool RenderDevice::BlendScaled(const Sprite& sprite, const SDL_Rect& dst, ScaledLayout layout, Color tint, bool blend) {
+bool RenderDevice::PlanDirect(const Sprite& sprite, const SDL_Rect& dst, ScaledLayout layout, DirectBlend& plan) {
+    plan = {};
     SDL_Rect area;
-    SDL_Surface& target = DirectTarget(area);
+    DirectTarget(area);
     // Nothing on screen: no copy is made for it.
     if (dst.w <= 0 || dst.h <= 0 || !SDL_HasIntersection(&dst, &area)) return true;
     const SDL_Surface* image = sprite.image.get();
     if (!image || image->format->format != SDL_PIXELFORMAT_RGBA32 || SDL_MUSTLOCK(image)) return false;
-    SDL_Rect bounds{0, 0, image->w, image->h}, region;
-    if (!SDL_IntersectRect(&sprite.rect, &bounds, &region)) return false;
-    // A region of one colour is that colour at any size; one at its own size is blended straight
-    // from the image. Neither needs a copy.
-    if (const uint8_t* pixel = scaled_.UniformPixel(sprite)) {
-        SDL_Rect covered;
-        if (blend && SDL_IntersectRect(&dst, &area, &covered)) BlendPremultipliedPixels(target, covered, pixel, ToSdl(tint));
+    SDL_Rect bounds{0, 0, image->w, image->h};
+    if (!SDL_IntersectRect(&sprite.rect, &bounds, &plan.region)) return false;
+    // A region at its own size is blended straight from the image, and one of one colour is that
+    // colour at any size. Neither needs a copy.
+    if (dst.w == plan.region.w && dst.h == plan.region.h) {
+        plan.kind = DirectBlend::Straight;
         return true;
     }
-    if (dst.w == region.w && dst.h == region.h) {
-        if (blend) BlendStraightImage(target, area, *image, region, dst.x, dst.y, ToSdl(tint), layout.flipX, layout.flipY, row_);
+    if (const uint8_t* pixel = scaled_.UniformPixel(sprite)) {
+        plan.kind = DirectBlend::Flat;
+        std::copy(pixel, pixel + 4, plan.pixel);
         return true;
     }
     layout.width = dst.w;
     layout.height = dst.h;
-    const PremultipliedImage* copy = scaled_.Get(sprite, layout);
-    if (!copy) return false;
-    if (blend) BlendImage(target, area, *copy, dst.x, dst.y, ToSdl(tint));
+    plan.copy = scaled_.Get(sprite, layout);
+    plan.kind = DirectBlend::Copy;
+    return plan.copy != nullptr;
+}
+
+void RenderDevice::BlendDirect(const Sprite& sprite, const SDL_Rect& dst, const ScaledLayout& layout, const DirectBlend& plan,
+                               Color tint) {
+    SDL_Rect area, covered;
+    SDL_Surface& target = DirectTarget(area);
+    switch (plan.kind) {
+        case DirectBlend::Offscreen:
+            break;
+        case DirectBlend::Straight:
+            BlendStraightImage(target, area, *sprite.image, plan.region, dst.x, dst.y, ToSdl(tint), layout.flipX, layout.flipY,
+                               row_);
+            break;
+        case DirectBlend::Flat:
+            if (SDL_IntersectRect(&dst, &area, &covered)) BlendPremultipliedPixels(target, covered, plan.pixel, ToSdl(tint));
+            break;
+        case DirectBlend::Copy:
+            BlendImage(target, area, *plan.copy, dst.x, dst.y, ToSdl(tint));
+            break;
+    }
+}
+
+bool RenderDevice::BlendScaled(const Sprite& sprite, const SDL_Rect& dst, const ScaledLayout& layout, Color tint) {
+    DirectBlend plan;
+    if (!PlanDirect(sprite, dst, layout, plan)) return false;
+    BlendDirect(sprite, dst, layout, plan, tint);
     return true;
 }
 
@@ -276,23 +303,41 @@ void RenderDevice::DrawSlicedPieces(const Sprite& sprite, const SDL_Rect& px, fl
     const int sy[4] = {region.y, Y(region.y + b.top), Y(region.y + region.h - b.bottom), region.y + region.h};
     // Each piece on its own: corners at their size and edges of one length are shared by every
     // panel cut from the sprite, and a flat middle is only a fill, however large the panel.
+    struct Piece {
+        SDL_Rect src, dst;
+        DirectBlend plan;
+    };
+    Piece pieces[9];
+    int count = 0;
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) {
+            Piece& p = pieces[count];
+            p.src = {sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
+            p.dst = {dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
+            if (p.src.w > 0 && p.src.h > 0 && p.dst.w > 0 && p.dst.h > 0) ++count;
+        }
     Sprite piece;
     piece.image = sprite.image;
-    auto each = [&](auto&& draw) {
-        for (int row = 0; row < 3; ++row)
-            for (int col = 0; col < 3; ++col) {
-                piece.rect = {sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
-                const SDL_Rect d{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
-                if (piece.rect.w > 0 && piece.rect.h > 0 && d.w > 0 && d.h > 0) draw(d);
-            }
-    };
     // A panel blends only once all its pieces can: until then (a size mid-tween) SDL draws it
     // whole, so its pieces never mix two ways of filtering.
+    const uint64_t builds = scaled_.builds();
     bool ready = true;
-    each([&](const SDL_Rect& d) { ready = BlendScaled(piece, d, {}, tint, false) && ready; });
+    for (int i = 0; i < count; ++i) {
+        piece.rect = pieces[i].src;
+        ready = PlanDirect(piece, pieces[i].dst, {}, pieces[i].plan) && ready;
+    }
     SDL_Texture* tex = nullptr;
-    each([&](const SDL_Rect& d) {
-        if (ready && BlendScaled(piece, d, {}, tint)) return;
+    for (int i = 0; i < count; ++i) {
+        const Piece& p = pieces[i];
+        piece.rect = p.src;
+        if (ready) {
+            // A copy made for one piece may have pushed out another's: then each is looked up again.
+            if (scaled_.builds() == builds) {
+                BlendDirect(piece, p.dst, {}, p.plan, tint);
+                continue;
+            }
+            if (BlendScaled(piece, p.dst, {}, tint)) continue;
+        }
         // Not copied (yet): SDL draws the piece on the very pixels the copy will cover.
         if (!tex) {
             tex = TextureFor(sprite.image);
@@ -301,9 +346,10 @@ void RenderDevice::DrawSlicedPieces(const Sprite& sprite, const SDL_Rect& px, fl
             SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
             SDL_SetTextureAlphaMod(tex, c.a);
         }
-        const SDL_FRect at{static_cast<float>(d.x), static_cast<float>(d.y), static_cast<float>(d.w), static_cast<float>(d.h)};
-        SDL_RenderCopyF(renderer_, tex, &piece.rect, &at);
-    });
+        const SDL_FRect at{static_cast<float>(p.dst.x), static_cast<float>(p.dst.y), static_cast<float>(p.dst.w),
+                           static_cast<float>(p.dst.h)};
+        SDL_RenderCopyF(renderer_, tex, &p.src, &at);
+    }
 }
 
 void RenderDevice::DrawTriangles(const Sprite* sprite, std::span<const RenderVertex> vertices) {
