@@ -133,10 +133,22 @@ void BlendPixels(SDL_Surface& target, const SDL_Rect& area, SDL_Color color) {
 
 void BlendPremultipliedPixels(SDL_Surface& target, const SDL_Rect& area, const uint8_t pixel[4], SDL_Color tint) {
     if (tint.a == 0 || pixel[3] == 0 || area.w <= 0 || area.h <= 0) return;
-    uint8_t repeated[16];
-    for (int k = 0; k < 16; ++k) repeated[k] = pixel[k % 4];
+    // Tinted once here, exactly as BlendRow tints each pixel; then every pixel is the same plain
+    // one, and an opaque one is only a fill.
     const Modulation mod = ModulationOf(tint);
-    for (int y = area.y; y < area.y + area.h; ++y) BlendRow<0>(Row(target, y) + area.x * 4, repeated, area.w, mod);
+    uint8_t tinted[4];
+    for (int k = 0; k < 4; ++k) tinted[k] = static_cast<uint8_t>(mod.plain ? pixel[k] : Div255(pixel[k] * mod.m[k]));
+    if (tinted[3] == 0) return;
+    if (tinted[3] == 255) {
+        uint32_t value;
+        std::memcpy(&value, tinted, 4);
+        for (int y = area.y; y < area.y + area.h; ++y) std::fill_n(reinterpret_cast<uint32_t*>(Row(target, y)) + area.x, area.w, value);
+        return;
+    }
+    uint8_t repeated[16];
+    for (int k = 0; k < 16; ++k) repeated[k] = tinted[k % 4];
+    const Modulation plain = ModulationOf({255, 255, 255, 255});
+    for (int y = area.y; y < area.y + area.h; ++y) BlendRow<0>(Row(target, y) + area.x * 4, repeated, area.w, plain);
 }
 
 void BlendImage(SDL_Surface& target, const SDL_Rect& clip, const PremultipliedImage& image, int x, int y,
