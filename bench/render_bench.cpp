@@ -299,8 +299,8 @@ void BM_HeaviestMatchFrame(benchmark::State& state) {
             const auto start = std::chrono::steady_clock::now();
             world.Step(1.0 / 120);  // the pipeline draws in the world's render phase
             const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            // The first two frames make the textures and scaled copies every later frame reuses.
-            if (frame >= 2) heaviest = std::max(heaviest, took), total += took, ++frames;
+            // The first three frames make the textures and scaled copies every later frame reuses.
+            if (frame >= 3) heaviest = std::max(heaviest, took), total += took, ++frames;
             if (frame > 10 && !grid.processingItems && grid.IsBoardUnlocked() && world.tweens().activeCount() == 0) break;
         }
         pipeline.Uninstall();

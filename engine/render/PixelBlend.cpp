@@ -58,6 +58,27 @@ inline __m128i BlendWide(__m128i s, __m128i d, __m128i m, bool plain) {
 }
 #endif
 
+// Premultiplies whole groups of four straight pixels of src into dst, rounding as Div255 does;
+// done is how many it did, the rest being left to the caller.
+inline void PremultiplyRow(const uint8_t* src, uint8_t* dst, int n, int& done) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alphaLanes = _mm_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1);
+    auto half = [&](__m128i wide) {
+        const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(wide, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+        const __m128i scaled = Div255x8(_mm_mullo_epi16(wide, a));
+        return _mm_or_si128(_mm_andnot_si128(alphaLanes, scaled), _mm_and_si128(alphaLanes, wide));
+    };
+    for (; i + 4 <= n; i += 4) {
+        const __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i * 4));
+        const __m128i out = _mm_packus_epi16(half(_mm_unpacklo_epi8(px, zero)), half(_mm_unpackhi_epi8(px, zero)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i * 4), out);
+    }
+#endif
+    done = i;
+}
+
 // Blends n pixels of src over dst. kStep is 4 for an image row, 0 for one repeated pixel (the
 // pixel then has to be stored four times over for the wide path).
 template <int kStep>
@@ -110,6 +131,26 @@ void BlendPixels(SDL_Surface& target, const SDL_Rect& area, SDL_Color color) {
     for (int y = area.y; y < area.y + area.h; ++y) BlendRow<0>(Row(target, y) + area.x * 4, repeated, area.w, plain);
 }
 
+void BlendPremultipliedPixels(SDL_Surface& target, const SDL_Rect& area, const uint8_t pixel[4], SDL_Color tint) {
+    if (tint.a == 0 || pixel[3] == 0 || area.w <= 0 || area.h <= 0) return;
+    // Tinted once here, exactly as BlendRow tints each pixel; then every pixel is the same plain
+    // one, and an opaque one is only a fill.
+    const Modulation mod = ModulationOf(tint);
+    uint8_t tinted[4];
+    for (int k = 0; k < 4; ++k) tinted[k] = static_cast<uint8_t>(mod.plain ? pixel[k] : Div255(pixel[k] * mod.m[k]));
+    if (tinted[3] == 0) return;
+    if (tinted[3] == 255) {
+        uint32_t value;
+        std::memcpy(&value, tinted, 4);
+        for (int y = area.y; y < area.y + area.h; ++y) std::fill_n(reinterpret_cast<uint32_t*>(Row(target, y)) + area.x, area.w, value);
+        return;
+    }
+    uint8_t repeated[16];
+    for (int k = 0; k < 16; ++k) repeated[k] = tinted[k % 4];
+    const Modulation plain = ModulationOf({255, 255, 255, 255});
+    for (int y = area.y; y < area.y + area.h; ++y) BlendRow<0>(Row(target, y) + area.x * 4, repeated, area.w, plain);
+}
+
 void BlendImage(SDL_Surface& target, const SDL_Rect& clip, const PremultipliedImage& image, int x, int y,
                 SDL_Color tint) {
     if (tint.a == 0) return;
@@ -120,6 +161,36 @@ void BlendImage(SDL_Surface& target, const SDL_Rect& clip, const PremultipliedIm
     for (int row = y0; row < y1; ++row) {
         const uint8_t* src = image.pixels.data() + (static_cast<size_t>(row - y) * image.width + (x0 - x)) * 4;
         BlendRow<4>(Row(target, row) + x0 * 4, src, x1 - x0, mod);
+    }
+}
+
+void BlendStraightImage(SDL_Surface& target, const SDL_Rect& clip, const SDL_Surface& image, const SDL_Rect& src, int x,
+                        int y, SDL_Color tint, bool flipX, bool flipY, std::vector<uint8_t>& row) {
+    if (tint.a == 0) return;
+    int x0 = std::max(x, clip.x), y0 = std::max(y, clip.y);
+    int x1 = std::min(x + src.w, clip.x + clip.w), y1 = std::min(y + src.h, clip.y + clip.h);
+    if (x0 >= x1 || y0 >= y1) return;
+    const Modulation mod = ModulationOf(tint);
+    const int n = x1 - x0;
+    row.resize(static_cast<size_t>(n) * 4);
+    for (int at = y0; at < y1; ++at) {
+        const int sy = src.y + (flipY ? src.h - 1 - (at - y) : at - y);
+        const auto* from = static_cast<const uint8_t*>(image.pixels) + static_cast<size_t>(sy) * image.pitch;
+        // The source column of the first pixel drawn, and which way the columns run.
+        const int first = flipX ? src.x + src.w - 1 - (x0 - x) : src.x + (x0 - x);
+        const int step = flipX ? -1 : 1;
+        int i = 0;
+        if (!flipX) PremultiplyRow(from + static_cast<size_t>(first) * 4, row.data(), n, i);
+        for (; i < n; ++i) {
+            const uint8_t* p = from + static_cast<size_t>(first + i * step) * 4;
+            uint8_t* q = row.data() + static_cast<size_t>(i) * 4;
+            const uint32_t a = p[3];
+            q[0] = static_cast<uint8_t>(Div255(p[0] * a));
+            q[1] = static_cast<uint8_t>(Div255(p[1] * a));
+            q[2] = static_cast<uint8_t>(Div255(p[2] * a));
+            q[3] = static_cast<uint8_t>(a);
+        }
+        BlendRow<4>(Row(target, at) + x0 * 4, row.data(), n, mod);
     }
 }
 

@@ -70,7 +70,7 @@ RenderDevice::RenderDevice(SDL_Window* window, SDL_Renderer* renderer, SDL_Surfa
 
 RenderDevice::~RenderDevice() {
     if (g_current == this) g_current = nullptr;
-    for (auto& [key, entry] : textures_) SDL_DestroyTexture(entry.second);
+    for (auto& [key, entry] : textures_) SDL_DestroyTexture(entry.texture);
     SDL_DestroyRenderer(renderer_);
     if (target_) SDL_FreeSurface(target_);
 }
@@ -93,8 +93,10 @@ int RenderDevice::height() const {
 void RenderDevice::BeginFrame(Color clear) {
     if (++frames_ % kSweepEveryFrames == 0) {
         for (auto it = textures_.begin(); it != textures_.end();) {
-            if (it->second.first.expired()) {
-                SDL_DestroyTexture(it->second.second);
+            // A headless texture is a second copy of its image in memory, and the direct path
+            // seldom needs one: one unused since the last sweep goes too, made again if needed.
+            if (it->second.image.expired() || (target_ && frames_ - it->second.lastUsed >= kSweepEveryFrames)) {
+                SDL_DestroyTexture(it->second.texture);
                 it = textures_.erase(it);
             } else {
                 ++it;
@@ -122,16 +124,58 @@ SDL_Surface& RenderDevice::DirectTarget(SDL_Rect& area) {
     return *target_;
 }
 
-bool RenderDevice::BlendScaled(const Sprite& sprite, const SDL_Rect& dst, ScaledLayout layout, Color tint) {
+bool RenderDevice::PlanDirect(const Sprite& sprite, const SDL_Rect& dst, ScaledLayout layout, DirectBlend& plan) {
+    plan = {};
     SDL_Rect area;
-    SDL_Surface& target = DirectTarget(area);
+    DirectTarget(area);
     // Nothing on screen: no copy is made for it.
     if (dst.w <= 0 || dst.h <= 0 || !SDL_HasIntersection(&dst, &area)) return true;
+    const SDL_Surface* image = sprite.image.get();
+    if (!image || image->format->format != SDL_PIXELFORMAT_RGBA32 || SDL_MUSTLOCK(image)) return false;
+    SDL_Rect bounds{0, 0, image->w, image->h};
+    if (!SDL_IntersectRect(&sprite.rect, &bounds, &plan.region)) return false;
+    // A region at its own size is blended straight from the image, and one of one colour is that
+    // colour at any size. Neither needs a copy.
+    if (dst.w == plan.region.w && dst.h == plan.region.h) {
+        plan.kind = DirectBlend::Straight;
+        return true;
+    }
+    if (const uint8_t* pixel = scaled_.UniformPixel(sprite)) {
+        plan.kind = DirectBlend::Flat;
+        std::copy(pixel, pixel + 4, plan.pixel);
+        return true;
+    }
     layout.width = dst.w;
     layout.height = dst.h;
-    const PremultipliedImage* image = scaled_.Get(sprite, layout);
-    if (!image) return false;
-    BlendImage(target, area, *image, dst.x, dst.y, ToSdl(tint));
+    plan.copy = scaled_.Get(sprite, layout);
+    plan.kind = DirectBlend::Copy;
+    return plan.copy != nullptr;
+}
+
+void RenderDevice::BlendDirect(const Sprite& sprite, const SDL_Rect& dst, const ScaledLayout& layout, const DirectBlend& plan,
+                               Color tint) {
+    SDL_Rect area, covered;
+    SDL_Surface& target = DirectTarget(area);
+    switch (plan.kind) {
+        case DirectBlend::Offscreen:
+            break;
+        case DirectBlend::Straight:
+            BlendStraightImage(target, area, *sprite.image, plan.region, dst.x, dst.y, ToSdl(tint), layout.flipX, layout.flipY,
+                               row_);
+            break;
+        case DirectBlend::Flat:
+            if (SDL_IntersectRect(&dst, &area, &covered)) BlendPremultipliedPixels(target, covered, plan.pixel, ToSdl(tint));
+            break;
+        case DirectBlend::Copy:
+            BlendImage(target, area, *plan.copy, dst.x, dst.y, ToSdl(tint));
+            break;
+    }
+}
+
+bool RenderDevice::BlendScaled(const Sprite& sprite, const SDL_Rect& dst, const ScaledLayout& layout, Color tint) {
+    DirectBlend plan;
+    if (!PlanDirect(sprite, dst, layout, plan)) return false;
+    BlendDirect(sprite, dst, layout, plan, tint);
     return true;
 }
 
@@ -142,8 +186,11 @@ SDL_Texture* RenderDevice::TextureFor(const std::shared_ptr<SDL_Surface>& image)
     auto it = textures_.find(image.get());
     if (it != textures_.end()) {
         // Same address, same image: the cached texture. A freed image's address reused: rebuild.
-        if (it->second.first.lock() == image) return it->second.second;
-        SDL_DestroyTexture(it->second.second);
+        if (it->second.image.lock() == image) {
+            it->second.lastUsed = frames_;
+            return it->second.texture;
+        }
+        SDL_DestroyTexture(it->second.texture);
         textures_.erase(it);
     }
     SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, image.get());
@@ -153,7 +200,7 @@ SDL_Texture* RenderDevice::TextureFor(const std::shared_ptr<SDL_Surface>& image)
     }
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-    textures_[image.get()] = {image, tex};
+    textures_[image.get()] = {image, tex, frames_};
     return tex;
 }
 
@@ -161,7 +208,7 @@ void RenderDevice::ForgetTexture(const SDL_Surface* image) {
     scaled_.Forget(image);
     auto it = textures_.find(image);
     if (it == textures_.end()) return;
-    SDL_DestroyTexture(it->second.second);
+    SDL_DestroyTexture(it->second.texture);
     textures_.erase(it);
 }
 
@@ -212,22 +259,9 @@ void RenderDevice::DrawSpriteSliced(const Sprite& sprite, const SDL_FRect& dst, 
     float dx[4] = {dst.x, dst.x + l, dst.x + dst.w - rt, dst.x + dst.w};
     float dy[4] = {dst.y, dst.y + t, dst.y + dst.h - bt, dst.y + dst.h};
     if (direct_) {
-        SDL_Rect px = PixelRect(dst);
-        ScaledLayout layout;
-        layout.sliced = true;
-        // Edges in whole pixels, from their lengths, so a panel looks the same wherever it sits.
-        layout.left = std::min(static_cast<int>(std::lround(l)), std::max(px.w, 0));
-        layout.right = std::min(static_cast<int>(std::lround(rt)), std::max(px.w - layout.left, 0));
-        layout.top = std::min(static_cast<int>(std::lround(t)), std::max(px.h, 0));
-        layout.bottom = std::min(static_cast<int>(std::lround(bt)), std::max(px.h - layout.top, 0));
-        if (BlendScaled(sprite, px, layout, tint)) {
-            ++drawCalls_;
-            return;
-        }
-        // Not copied (yet): SDL draws the pieces on the very pixels the copy will cover.
-        const int cols[4] = {px.x, px.x + layout.left, px.x + px.w - layout.right, px.x + px.w};
-        const int rows[4] = {px.y, px.y + layout.top, px.y + px.h - layout.bottom, px.y + px.h};
-        for (int i = 0; i < 4; ++i) dx[i] = static_cast<float>(cols[i]), dy[i] = static_cast<float>(rows[i]);
+        DrawSlicedPieces(sprite, PixelRect(dst), l, rt, t, bt, tint);
+        ++drawCalls_;
+        return;
     }
     SDL_Texture* tex = TextureFor(sprite.image);
     if (!tex) return;
@@ -245,6 +279,77 @@ void RenderDevice::DrawSpriteSliced(const Sprite& sprite, const SDL_FRect& dst, 
             SDL_RenderCopyF(renderer_, tex, &src, &d);
         }
     ++drawCalls_;
+}
+
+void RenderDevice::DrawSlicedPieces(const Sprite& sprite, const SDL_Rect& px, float l, float rt, float t, float bt,
+                                    Color tint) {
+    // Edges in whole pixels, from their lengths, so a panel looks the same wherever it sits.
+    const int left = std::min(static_cast<int>(std::lround(l)), std::max(px.w, 0));
+    const int right = std::min(static_cast<int>(std::lround(rt)), std::max(px.w - left, 0));
+    const int top = std::min(static_cast<int>(std::lround(t)), std::max(px.h, 0));
+    const int bottom = std::min(static_cast<int>(std::lround(bt)), std::max(px.h - top, 0));
+    const int dx[4] = {px.x, px.x + left, px.x + px.w - right, px.x + px.w};
+    const int dy[4] = {px.y, px.y + top, px.y + px.h - bottom, px.y + px.h};
+    // Source edges wider than the region are cut to it: the pieces never reach outside the region.
+    SDL_Rect region = sprite.rect;
+    if (sprite.image) {
+        SDL_Rect bounds{0, 0, sprite.image->w, sprite.image->h};
+        if (!SDL_IntersectRect(&sprite.rect, &bounds, &region)) return;
+    }
+    const SpriteBorder& b = sprite.border;
+    auto X = [&region](int x) { return std::clamp(x, region.x, region.x + region.w); };
+    auto Y = [&region](int y) { return std::clamp(y, region.y, region.y + region.h); };
+    const int sx[4] = {region.x, X(region.x + b.left), X(region.x + region.w - b.right), region.x + region.w};
+    const int sy[4] = {region.y, Y(region.y + b.top), Y(region.y + region.h - b.bottom), region.y + region.h};
+    // Each piece on its own: corners at their size and edges of one length are shared by every
+    // panel cut from the sprite, and a flat middle is only a fill, however large the panel.
+    struct Piece {
+        SDL_Rect src, dst;
+        DirectBlend plan;
+    };
+    Piece pieces[9];
+    int count = 0;
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) {
+            Piece& p = pieces[count];
+            p.src = {sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
+            p.dst = {dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
+            if (p.src.w > 0 && p.src.h > 0 && p.dst.w > 0 && p.dst.h > 0) ++count;
+        }
+    Sprite piece;
+    piece.image = sprite.image;
+    // A panel blends only once all its pieces can: until then (a size mid-tween) SDL draws it
+    // whole, so its pieces never mix two ways of filtering.
+    const uint64_t builds = scaled_.builds();
+    bool ready = true;
+    for (int i = 0; i < count; ++i) {
+        piece.rect = pieces[i].src;
+        ready = PlanDirect(piece, pieces[i].dst, {}, pieces[i].plan) && ready;
+    }
+    SDL_Texture* tex = nullptr;
+    for (int i = 0; i < count; ++i) {
+        const Piece& p = pieces[i];
+        piece.rect = p.src;
+        if (ready) {
+            // A copy made for one piece may have pushed out another's: then each is looked up again.
+            if (scaled_.builds() == builds) {
+                BlendDirect(piece, p.dst, {}, p.plan, tint);
+                continue;
+            }
+            if (BlendScaled(piece, p.dst, {}, tint)) continue;
+        }
+        // Not copied (yet): SDL draws the piece on the very pixels the copy will cover.
+        if (!tex) {
+            tex = TextureFor(sprite.image);
+            if (!tex) return;
+            const SDL_Color c = ToSdl(tint);
+            SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(tex, c.a);
+        }
+        const SDL_FRect at{static_cast<float>(p.dst.x), static_cast<float>(p.dst.y), static_cast<float>(p.dst.w),
+                           static_cast<float>(p.dst.h)};
+        SDL_RenderCopyF(renderer_, tex, &p.src, &at);
+    }
 }
 
 void RenderDevice::DrawTriangles(const Sprite* sprite, std::span<const RenderVertex> vertices) {

@@ -64,10 +64,11 @@ public:
     int drawCalls() const { return drawCalls_; }
 
     // Headless devices draw clears, rectangle fills and upright sprites (flipped or not, whole or
-    // nine-sliced) straight into the frame's pixels, from copies resampled once to the drawn size
-    // (made when a size comes back in a later frame; SDL draws it until then). Everything else, and
-    // every draw of a window device, goes through SDL. Off sends everything through SDL, to compare
-    // the two. Has no effect on a window device.
+    // nine-sliced piece by piece) straight into the frame's pixels: one-coloured regions as flat
+    // fills, regions at their own size from their image, others from copies resampled once to the
+    // drawn size (made in the third frame a size is drawn; SDL draws it until then). Everything
+    // else, and every draw of a window device, goes through SDL. Off sends everything through SDL,
+    // to compare the two. Has no effect on a window device.
     void SetDirectPixels(bool on) { direct_ = on && target_ != nullptr; }
     bool directPixels() const { return direct_; }
     const ScaledSpriteCache& scaledSprites() const { return scaled_; }
@@ -81,9 +82,22 @@ private:
     RenderDevice(SDL_Window* window, SDL_Renderer* renderer, SDL_Surface* target);
     // The frame's pixels ready to write (SDL's queued drawing done), and the area drawing may touch.
     SDL_Surface& DirectTarget(SDL_Rect& area);
-    // Blends the sprite's region laid out over dst (pixels); false when there is no copy to blend
-    // (not reused yet, not an RGBA32 image, or too large) and SDL has to draw it.
-    bool BlendScaled(const Sprite& sprite, const SDL_Rect& dst, ScaledLayout layout, Color tint);
+    // How a sprite's region gets into the frame without SDL.
+    struct DirectBlend {
+        enum Kind { Offscreen, Straight, Flat, Copy } kind = Offscreen;
+        SDL_Rect region{0, 0, 0, 0};  // the sprite's region inside its image
+        uint8_t pixel[4] = {0, 0, 0, 0};  // Flat: the premultiplied colour
+        const PremultipliedImage* copy = nullptr;  // Copy: valid until the cache makes another
+    };
+    // How the sprite's region stretched over dst (pixels) is blended; false when SDL has to draw it
+    // (no copy yet, not an RGBA32 image, or too large). Makes the copy when it is due.
+    bool PlanDirect(const Sprite& sprite, const SDL_Rect& dst, ScaledLayout layout, DirectBlend& plan);
+    void BlendDirect(const Sprite& sprite, const SDL_Rect& dst, const ScaledLayout& layout, const DirectBlend& plan,
+                     Color tint);
+    // Both at once; false when SDL has to draw it.
+    bool BlendScaled(const Sprite& sprite, const SDL_Rect& dst, const ScaledLayout& layout, Color tint);
+    // Nine-slices the sprite over px with edges of these lengths, piece by piece.
+    void DrawSlicedPieces(const Sprite& sprite, const SDL_Rect& px, float l, float rt, float t, float bt, Color tint);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -91,8 +105,14 @@ private:
     bool direct_ = false;
     std::optional<SDL_Rect> clip_;
     ScaledSpriteCache scaled_;
-    std::unordered_map<const SDL_Surface*, std::pair<std::weak_ptr<SDL_Surface>, SDL_Texture*>> textures_;
+    struct CachedTexture {
+        std::weak_ptr<SDL_Surface> image;
+        SDL_Texture* texture = nullptr;
+        int64_t lastUsed = 0;  // the frame count when last asked for
+    };
+    std::unordered_map<const SDL_Surface*, CachedTexture> textures_;
     std::vector<SDL_Vertex> scratch_;
+    std::vector<uint8_t> row_;  // one premultiplied row of a sprite drawn at its own size
     int drawCalls_ = 0;
     int64_t frames_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -39,41 +40,34 @@ AxisFilter MakeFilter(int from, int to) {
 }
 
 // Resamples the image region src into out's rectangle dst, premultiplying on the way in. Down
-// the rows first, while they are long runs of floats that vectorise, then across.
+// the columns first, one destination row at a time from the source rows under its filter, then
+// across that row: the only working space is one row of floats, however large the region.
 void Resample(const SDL_Surface& image, const SDL_Rect& src, PremultipliedImage& out, const SDL_Rect& dst,
-              std::vector<float>& inRows, std::vector<float>& midRows) {
+              std::vector<float>& midRow) {
     const size_t row = static_cast<size_t>(src.w) * 4;
-    inRows.resize(row * src.h);
-    midRows.resize(row * dst.h);
-    float* in = inRows.data();
-    float* mid = midRows.data();
-
-    for (int y = 0; y < src.h; ++y) {
-        const auto* from = static_cast<const uint8_t*>(image.pixels) + static_cast<size_t>(src.y + y) * image.pitch + src.x * 4;
-        float* to = in + y * row;
-        for (int x = 0; x < src.w; ++x) {
-            const float a = from[x * 4 + 3] * (1.0f / 255);
-            for (int c = 0; c < 3; ++c) to[x * 4 + c] = from[x * 4 + c] * a;
-            to[x * 4 + 3] = from[x * 4 + 3];
-        }
-    }
+    midRow.resize(row);
+    float* mid = midRow.data();
     const AxisFilter down = MakeFilter(src.h, dst.h), across = MakeFilter(src.w, dst.w);
     for (int y = 0; y < dst.h; ++y) {
-        float* to = mid + y * row;
-        std::fill(to, to + row, 0.0f);
+        std::fill(mid, mid + row, 0.0f);
         for (int k = down.first[y]; k < down.first[y + 1]; ++k) {
-            const float* from = in + down.index[k] * row;
+            const auto* from = static_cast<const uint8_t*>(image.pixels) +
+                               static_cast<size_t>(src.y + down.index[k]) * image.pitch + src.x * 4;
             const float w = down.weight[k];
-            for (size_t i = 0; i < row; ++i) to[i] += from[i] * w;
+            for (int x = 0; x < src.w; ++x) {
+                const float a = from[x * 4 + 3] * (1.0f / 255);
+                for (int c = 0; c < 3; ++c) {
+                    const float premultiplied = from[x * 4 + c] * a;
+                    mid[x * 4 + c] += premultiplied * w;
+                }
+                mid[x * 4 + 3] += static_cast<float>(from[x * 4 + 3]) * w;
+            }
         }
-    }
-    for (int y = 0; y < dst.h; ++y) {
-        const float* from = mid + y * row;
         uint8_t* to = out.pixels.data() + (static_cast<size_t>(dst.y + y) * out.width + dst.x) * 4;
         for (int x = 0; x < dst.w; ++x) {
             float acc[4] = {0, 0, 0, 0};
             for (int k = across.first[x]; k < across.first[x + 1]; ++k) {
-                const float* p = from + across.index[k] * 4;
+                const float* p = mid + across.index[k] * 4;
                 const float w = across.weight[k];
                 for (int c = 0; c < 4; ++c) acc[c] += p[c] * w;
             }
@@ -95,36 +89,38 @@ void Mirror(PremultipliedImage& img, bool flipX, bool flipY) {
                              px + static_cast<size_t>(img.height - 1 - y) * img.width);
 }
 
-PremultipliedImage Build(const SDL_Surface& image, const SDL_Rect& rect, const SpriteBorder& border, const ScaledLayout& layout,
-                         std::vector<float>& inRows, std::vector<float>& midRows) {
+PremultipliedImage Build(const SDL_Surface& image, const SDL_Rect& rect, const ScaledLayout& layout, std::vector<float>& midRow) {
     PremultipliedImage out;
     out.width = layout.width;
     out.height = layout.height;
     out.pixels.assign(static_cast<size_t>(out.width) * out.height * 4, 0);
-    if (!layout.sliced) {
-        Resample(image, rect, out, {0, 0, out.width, out.height}, inRows, midRows);
-    } else {
-        // Edges wider than the region are cut to it: the pieces never reach outside the region.
-        auto X = [&rect](int x) { return std::clamp(x, rect.x, rect.x + rect.w); };
-        auto Y = [&rect](int y) { return std::clamp(y, rect.y, rect.y + rect.h); };
-        const int sx[4] = {rect.x, X(rect.x + border.left), X(rect.x + rect.w - border.right), rect.x + rect.w};
-        const int sy[4] = {rect.y, Y(rect.y + border.top), Y(rect.y + rect.h - border.bottom), rect.y + rect.h};
-        const int l = std::clamp(layout.left, 0, out.width), t = std::clamp(layout.top, 0, out.height);
-        const int dx[4] = {0, l, std::clamp(out.width - layout.right, l, out.width), out.width};
-        const int dy[4] = {0, t, std::clamp(out.height - layout.bottom, t, out.height), out.height};
-        for (int row = 0; row < 3; ++row)
-            for (int col = 0; col < 3; ++col) {
-                SDL_Rect s{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
-                SDL_Rect d{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
-                if (s.w > 0 && s.h > 0 && d.w > 0 && d.h > 0) Resample(image, s, out, d, inRows, midRows);
-            }
-    }
+    Resample(image, rect, out, {0, 0, out.width, out.height}, midRow);
     Mirror(out, layout.flipX, layout.flipY);
     return out;
 }
 
+// Whether every pixel of the region is the same; if so its premultiplied value, rounded as the
+// resampler rounds it.
+bool Uniform(const SDL_Surface& image, const SDL_Rect& region, uint8_t pixel[4]) {
+    const auto* base = static_cast<const uint8_t*>(image.pixels);
+    uint32_t first;
+    std::memcpy(&first, base + static_cast<size_t>(region.y) * image.pitch + region.x * 4, 4);
+    for (int y = region.y; y < region.y + region.h; ++y) {
+        const uint8_t* row = base + static_cast<size_t>(y) * image.pitch + region.x * 4;
+        for (int x = 0; x < region.w; ++x) {
+            uint32_t v;
+            std::memcpy(&v, row + x * 4, 4);
+            if (v != first) return false;
+        }
+    }
+    const auto* p = reinterpret_cast<const uint8_t*>(&first);
+    const float a = p[3] * (1.0f / 255);
+    for (int c = 0; c < 3; ++c) pixel[c] = static_cast<uint8_t>(p[c] * a + 0.5f);
+    pixel[3] = p[3];
+    return true;
+}
+
 constexpr size_t kMaxWaiting = 4096;
-constexpr size_t kKeptRowFloats = size_t{1} << 20;  // what a large sprite needs; a huge one's are let go
 
 void Mix(size_t& seed, size_t v) { seed ^= v + 0x9e3779b97f4a7c15ull + (seed << 6) + (seed >> 2); }
 
@@ -132,10 +128,8 @@ void Mix(size_t& seed, size_t v) { seed ^= v + 0x9e3779b97f4a7c15ull + (seed << 
 
 size_t ScaledSpriteCache::KeyHash::operator()(const Key& k) const {
     size_t h = std::hash<const void*>()(k.image);
-    for (int v : {k.rect.x, k.rect.y, k.rect.w, k.rect.h, k.layout.width, k.layout.height, k.layout.left, k.layout.right,
-                  k.layout.top, k.layout.bottom, k.border.left, k.border.right, k.border.top, k.border.bottom})
-        Mix(h, static_cast<size_t>(v));
-    Mix(h, (k.layout.sliced ? 1u : 0u) | (k.layout.flipX ? 2u : 0u) | (k.layout.flipY ? 4u : 0u));
+    for (int v : {k.rect.x, k.rect.y, k.rect.w, k.rect.h, k.layout.width, k.layout.height}) Mix(h, static_cast<size_t>(v));
+    Mix(h, (k.layout.flipX ? 1u : 0u) | (k.layout.flipY ? 2u : 0u));
     return h;
 }
 
@@ -148,33 +142,56 @@ const PremultipliedImage* ScaledSpriteCache::Get(const Sprite& sprite, const Sca
     SDL_Rect bounds{0, 0, image->w, image->h}, region;
     if (!SDL_IntersectRect(&sprite.rect, &bounds, &region)) return nullptr;
 
-    Key key{image, sprite.rect, layout.sliced ? sprite.border : SpriteBorder{}, layout};
+    Key key{image, sprite.rect, layout};
     if (auto it = entries_.find(key); it != entries_.end()) {
         if (it->second->image.lock() == sprite.image) {
             lru_.splice(lru_.begin(), lru_, it->second);
+            it->second->lastUsed = frame_;
             return &it->second->pixels;
         }
         Erase(it->second);  // a freed image's address, reused
     }
     if (waitForReuse_) {
-        auto [it, first] = requests_.try_emplace(key, frame_);
-        if (first || it->second == frame_) return nullptr;
+        auto [it, first] = requests_.try_emplace(key, Request{frame_, 1});
+        Request& r = it->second;
+        if (!first && r.last != frame_) {
+            // Asks further apart than a copy may stay idle start over.
+            r.frames = frame_ - r.last > idleFrames_ ? 1 : r.frames + 1;
+            r.last = frame_;
+        }
+        if (r.frames < kFramesBeforeCopy) return nullptr;
         requests_.erase(it);
     }
     while (!lru_.empty() && bytes_ + need > budget_) Erase(std::prev(lru_.end()));
-    lru_.push_front(Entry{key, sprite.image, Build(*image, region, key.border, layout, inRows_, midRows_)});
-    for (auto* rows : {&inRows_, &midRows_})
-        if (rows->capacity() > kKeptRowFloats) *rows = std::vector<float>();
+    lru_.push_front(Entry{key, sprite.image, Build(*image, region, layout, midRow_), frame_});
     entries_[key] = lru_.begin();
     bytes_ += need;
     ++builds_;
     return &lru_.front().pixels;
 }
 
+const uint8_t* ScaledSpriteCache::UniformPixel(const Sprite& sprite) {
+    const SDL_Surface* image = sprite.image.get();
+    if (!image || image->format->format != SDL_PIXELFORMAT_RGBA32 || SDL_MUSTLOCK(image)) return nullptr;
+    SDL_Rect bounds{0, 0, image->w, image->h}, region;
+    if (!SDL_IntersectRect(&sprite.rect, &bounds, &region)) return nullptr;
+    // Regions of images made every frame (changing text) would pile up, as waiting layouts do.
+    if (uniform_.size() >= kMaxWaiting) uniform_.clear();
+    auto [it, made] = uniform_.try_emplace(Key{image, sprite.rect, {}});
+    Uniformity& u = it->second;
+    if (made || u.image.lock() != sprite.image) {
+        u.image = sprite.image;
+        u.uniform = Uniform(*image, region, u.pixel);
+    }
+    return u.uniform ? u.pixel : nullptr;
+}
+
 void ScaledSpriteCache::NextFrame() {
     ++frame_;
     // Sizes asked for once (a tween's steps) would pile up: now and then they all go.
     if (requests_.size() >= kMaxWaiting) requests_.clear();
+    // The least recently used copy is the one idle the longest.
+    while (!lru_.empty() && frame_ - lru_.back().lastUsed > idleFrames_) Erase(std::prev(lru_.end()));
 }
 
 void ScaledSpriteCache::Erase(Lru::iterator it) {
@@ -189,10 +206,12 @@ void ScaledSpriteCache::Forget(const SDL_Surface* image) {
         if (it->key.image == image) Erase(it);
         it = next;
     }
+    std::erase_if(uniform_, [image](const auto& entry) { return entry.first.image == image; });
 }
 
 void ScaledSpriteCache::DropExpired() {
     requests_.clear();  // they may name freed images, whose addresses a new image can take
+    std::erase_if(uniform_, [](const auto& entry) { return entry.second.image.expired(); });
     for (auto it = lru_.begin(); it != lru_.end();) {
         auto next = std::next(it);
         if (it->image.expired()) Erase(it);

@@ -2,9 +2,11 @@
 // Sprite regions resampled once to the pixel size they are drawn at, so that a frame only blends
 // them 1:1 instead of filtering every sprite again. Resampling is premultiplied (no dark fringes)
 // with a filter as wide as the scale step, so shrunk art is smoothed rather than aliased. Bounded
-// by bytes, least recently used first out; copies of images that died are dropped by DropExpired.
-// A copy costs several filtered draws, so a layout is copied only once it is asked for again in a
-// later frame: a sprite mid-tween, at a new size every frame, never is.
+// by bytes, least recently used first out; a copy not drawn for a while goes too (a size a tween
+// passed through is not drawn again), and copies of images that died are dropped by DropExpired.
+// A copy costs several filtered draws, so a layout is copied only in the third frame it is asked
+// for, each within the idle time of the one before: a sprite mid-tween, at a new size every frame
+// or two (or passing a size once on the way out and once on the way back), never is.
 #include <SDL.h>
 
 #include <cstddef>
@@ -19,12 +21,9 @@
 
 namespace engine {
 
-// How the region lands on its drawn size: stretched whole, or nine-sliced with these edge widths
-// (destination pixels, left + right <= width, top + bottom <= height).
+// The drawn size of the region, and how it is mirrored.
 struct ScaledLayout {
     int width = 0, height = 0;
-    bool sliced = false;
-    int left = 0, right = 0, top = 0, bottom = 0;
     bool flipX = false, flipY = false;
 
     bool operator==(const ScaledLayout&) const = default;
@@ -33,13 +32,26 @@ struct ScaledLayout {
 class ScaledSpriteCache {
 public:
     static constexpr size_t kDefaultBudget = size_t{32} << 20;
+    // Half a second at the headless frame rate.
+    static constexpr uint64_t kDefaultIdleFrames = 60;
+    // In which frame of being asked for a layout is copied.
+    static constexpr int kFramesBeforeCopy = 3;
 
-    // waitForReuse false copies a layout the first time it is asked for.
-    explicit ScaledSpriteCache(size_t budgetBytes = kDefaultBudget, bool waitForReuse = true)
-        : budget_(budgetBytes), waitForReuse_(waitForReuse) {}
+    // waitForReuse false copies a layout the first time it is asked for. A copy not asked for in
+    // idleFrames frames is dropped.
+    explicit ScaledSpriteCache(size_t budgetBytes = kDefaultBudget, bool waitForReuse = true,
+                               uint64_t idleFrames = kDefaultIdleFrames)
+        : budget_(budgetBytes), waitForReuse_(waitForReuse), idleFrames_(idleFrames) {}
 
-    // Starts a frame: what was asked for before now counts as asked for in an earlier frame.
+    // Starts a frame: what was asked for before now counts as asked for a frame earlier, and
+    // copies idle for too long go.
     void NextFrame();
+
+    // The premultiplied pixel (R, G, B, A) that every pixel of the sprite's region holds, or
+    // nullptr when they differ (or the sprite has no RGBA32 image). Such a region resamples to
+    // that same pixel at any size, so it can be drawn as a flat colour and needs no copy. The
+    // answer is kept per image region, and the pointer is valid until the next call.
+    const uint8_t* UniformPixel(const Sprite& sprite);
 
     // The sprite's region at the layout's size. nullptr (draw it another way) while the layout
     // waits for reuse, when the sprite has no RGBA32 image, or when the copy would take more than a
@@ -62,10 +74,9 @@ private:
     struct Key {
         const SDL_Surface* image;
         SDL_Rect rect;
-        SpriteBorder border;  // only when sliced
         ScaledLayout layout;
         bool operator==(const Key& o) const {
-            return image == o.image && SDL_RectEquals(&rect, &o.rect) && border == o.border && layout == o.layout;
+            return image == o.image && SDL_RectEquals(&rect, &o.rect) && layout == o.layout;
         }
     };
     struct KeyHash {
@@ -75,6 +86,12 @@ private:
         Key key;
         std::weak_ptr<SDL_Surface> image;  // tells a live image from a freed one at the same address
         PremultipliedImage pixels;
+        uint64_t lastUsed = 0;  // the frame it was last asked for
+    };
+    struct Uniformity {
+        std::weak_ptr<SDL_Surface> image;
+        bool uniform = false;
+        uint8_t pixel[4] = {0, 0, 0, 0};
     };
     using Lru = std::list<Entry>;  // most recently used first
 
@@ -82,15 +99,20 @@ private:
 
     size_t budget_;
     bool waitForReuse_;
+    uint64_t idleFrames_;
     uint64_t frame_ = 0;
     size_t bytes_ = 0;
     uint64_t builds_ = 0;
     Lru lru_;
     std::unordered_map<Key, Lru::iterator, KeyHash> entries_;
-    std::unordered_map<Key, uint64_t, KeyHash> requests_;  // layouts waiting, by the frame first asked
-    // The resampler's working rows, kept between copies: fresh large buffers cost more in page
-    // faults than the filtering itself.
-    std::vector<float> inRows_, midRows_;
+    struct Request {
+        uint64_t last;  // the frame last asked in
+        int frames;     // frames asked in, in a row of asks no further apart than the idle time
+    };
+    std::unordered_map<Key, Request, KeyHash> requests_;  // layouts waiting for their copy
+    std::unordered_map<Key, Uniformity, KeyHash> uniform_;  // by image region (the layout left empty)
+    // The resampler's working row, kept between copies.
+    std::vector<float> midRow_;
 };
 
 }  // namespace engine

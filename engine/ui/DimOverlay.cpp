@@ -92,6 +92,55 @@ void DimOverlay::BuildMask(const SDL_Rect& area, const std::vector<ScreenHole>& 
     mask_.rect = {0, 0, area.w, area.h};
 }
 
+void DimOverlay::FillAroundRectangles(RenderDevice& device, const SDL_Rect& area, const std::vector<ScreenHole>& holes,
+                                      Color color) {
+    // A pixel is in a rectangle hole when its centre is: the hole is a run of columns by a run of
+    // rows, found with the very test that taps use.
+    struct Span {
+        int x0, x1, y0, y1;  // pixels, ends excluded
+    };
+    std::vector<Span> spans;
+    std::vector<int> cuts{0, area.h};
+    for (const ScreenHole& h : holes) {
+        auto run = [](float from, float length, int origin, int size, int& first, int& end) {
+            first = std::clamp(static_cast<int>(std::floor(from)) - origin - 1, 0, size);
+            while (first < size && !(from <= origin + first + 0.5f)) ++first;
+            end = first;
+            while (end < size && origin + end + 0.5f <= from + length) ++end;
+        };
+        Span s;
+        run(h.rect.x, h.rect.width, area.x, area.w, s.x0, s.x1);
+        run(h.rect.y, h.rect.height, area.y, area.h, s.y0, s.y1);
+        if (s.x0 >= s.x1 || s.y0 >= s.y1) continue;
+        spans.push_back(s);
+        cuts.push_back(s.y0);
+        cuts.push_back(s.y1);
+    }
+    std::sort(cuts.begin(), cuts.end());
+    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+    auto fill = [&](int x0, int x1, int y0, int y1) {
+        if (x0 < x1)
+            device.FillRect({static_cast<float>(area.x + x0), static_cast<float>(area.y + y0), static_cast<float>(x1 - x0),
+                             static_cast<float>(y1 - y0)},
+                            color);
+    };
+    // Band by band, where the same holes cross every row: dim what lies between them.
+    std::vector<std::pair<int, int>> open;
+    for (size_t i = 0; i + 1 < cuts.size(); ++i) {
+        const int y0 = cuts[i], y1 = cuts[i + 1];
+        open.clear();
+        for (const Span& s : spans)
+            if (s.y0 <= y0 && y1 <= s.y1) open.emplace_back(s.x0, s.x1);
+        std::sort(open.begin(), open.end());
+        int x = 0;
+        for (auto [x0, x1] : open) {
+            fill(x, x0, y0, y1);
+            x = std::max(x, x1);
+        }
+        fill(x, area.w, y0, y1);
+    }
+}
+
 void DimOverlay::Draw(UiDrawContext& ctx) {
     Color c = DrawColor(ctx);
     if (c.a <= 0) return;
@@ -112,6 +161,12 @@ void DimOverlay::Draw(UiDrawContext& ctx) {
     SDL_Rect area{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)),
                   static_cast<int>(std::ceil(x1) - std::floor(x0)), static_cast<int>(std::ceil(y1) - std::floor(y0))};
     if (area.w <= 0 || area.h <= 0) return;
+    // Rectangles need no picture: the dim is drawn as the bands around them.
+    if (std::all_of(holes.begin(), holes.end(), [](const ScreenHole& h) { return h.shape == HoleShape::Rectangle; })) {
+        mask_.image.reset();
+        FillAroundRectangles(ctx.device, area, holes, c);
+        return;
+    }
     bool sameArea = area.x == maskArea_.x && area.y == maskArea_.y && area.w == maskArea_.w && area.h == maskArea_.h;
     if (!mask_.image || !sameArea || holes != maskHoles_) {
         BuildMask(area, holes);

@@ -12,6 +12,7 @@
 namespace engine {
 
 class RectTransform;
+class RenderDevice;
 
 enum class HoleShape { Rectangle, Circle };
 
@@ -45,7 +46,11 @@ private:
         bool operator==(const ScreenHole&) const = default;
     };
     std::vector<ScreenHole> ResolveHoles();
+    // The picture of the dim over area with its holes cut out (needed for round holes).
     void BuildMask(const SDL_Rect& area, const std::vector<ScreenHole>& holes);
+    // Dims area but for rectangle holes, as filled rectangles.
+    static void FillAroundRectangles(RenderDevice& device, const SDL_Rect& area, const std::vector<ScreenHole>& holes,
+                                     Color color);
 
     std::vector<Hole> holes_;
     // The last mask drawn: rebuilt only when the area or a hole moved.

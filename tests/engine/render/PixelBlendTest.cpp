@@ -91,5 +91,30 @@ TEST(PixelBlendTest, FlatColoursFillOrBlendOnlyTheirArea) {
     }
 }
 
+// One premultiplied pixel spread over an area gives what an image made all of that pixel gives,
+// for every kind of source alpha and tint, and nothing outside the area.
+TEST(PixelBlendTest, OnePixelOverAnAreaBlendsLikeAnImageOfIt) {
+    const SDL_Color background{40, 120, 200, 180};
+    const SDL_Color tints[] = {{255, 255, 255, 255}, {128, 255, 64, 255}, {255, 255, 255, 100}, {30, 200, 250, 170}};
+    for (int x = 0; x < kSourceWidth; ++x) {
+        const SDL_Color c = Source(x);
+        const uint8_t pixel[4] = {static_cast<uint8_t>(std::lround(c.r * c.a / 255.0)),
+                                  static_cast<uint8_t>(std::lround(c.g * c.a / 255.0)),
+                                  static_cast<uint8_t>(std::lround(c.b * c.a / 255.0)), c.a};
+        PremultipliedImage image;
+        image.width = 7;
+        image.height = 2;
+        for (int i = 0; i < 14; ++i) image.pixels.insert(image.pixels.end(), pixel, pixel + 4);
+        for (SDL_Color tint : tints) {
+            auto want = Frame(9, 4, background), got = Frame(9, 4, background);
+            BlendImage(*want, {0, 0, 9, 4}, image, 1, 1, tint);
+            BlendPremultipliedPixels(*got, {1, 1, 7, 2}, pixel, tint);
+            for (int y = 0; y < 4; ++y)
+                for (int px = 0; px < 9; ++px)
+                    EXPECT_EQ(Show(At(*got, px, y)), Show(At(*want, px, y))) << "source " << x << " at " << px << "," << y;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/render/Painter.h"
+#include "engine/render/PixelBlend.h"
 #include "tests/engine/render/RenderFixture.h"
 
 namespace engine {
@@ -80,6 +81,17 @@ TEST(RenderDeviceTest, TexturesAreMadeOncePerImageAndForgotten) {
     EXPECT_EQ(device->cachedTextureCount(), 0u);
     EXPECT_NE(device->TextureFor(s.image), nullptr);
     EXPECT_EQ(device->TextureFor(nullptr), nullptr);
+
+    // Headless, a texture is a copy of its image: one not asked for in a while goes, though its
+    // image lives on, while one asked for every frame stays.
+    Sprite other = FramedSprite();
+    for (int frame = 0; frame < 400; ++frame) {
+        device->BeginFrame(kBlack);
+        device->TextureFor(other.image);
+    }
+    EXPECT_EQ(device->cachedTextureCount(), 1u);
+    EXPECT_NE(device->TextureFor(s.image), nullptr);
+    EXPECT_EQ(device->cachedTextureCount(), 2u);
 }
 
 TEST(RenderDeviceTest, TintMultipliesAndPrimitivesDraw) {
@@ -137,7 +149,8 @@ void DrawCase(RenderDevice& d, const Sprite& s, const ScaledCase& c, Color tint)
 }
 
 // The direct path (copies made once, blended into the frame) shows what SDL's own blitters show.
-// Each layout is copied once, at its second frame, however its tint and alpha change afterwards.
+// Each layout is copied once, at its third frame, however its tint and alpha change afterwards;
+// a nine-slice is copied piece by piece.
 TEST(RenderDeviceTest, DirectScaledDrawsMatchSdlAndFollowTheTint) {
     const ScaledCase cases[] = {
         {"shrunk", {5, 7, 40, 24}},
@@ -153,8 +166,20 @@ TEST(RenderDeviceTest, DirectScaledDrawsMatchSdlAndFollowTheTint) {
     auto sdl = RenderDevice::CreateHeadless(100, 80), direct = RenderDevice::CreateHeadless(100, 80);
     sdl->SetDirectPixels(false);
     ASSERT_TRUE(direct->directPixels());
+    uint64_t madeBefore = 0, madeAtThirdFrame = 0;
     for (const ScaledCase& c : cases) {
-        DrawCase(*direct, s, c, tints[0]);  // first seen: drawn by SDL, not copied yet
+        // Its first two frames: drawn by SDL, not copied yet; a nine-slice whole, none of its
+        // pieces blended.
+        for (int frame = 0; frame < 2; ++frame) {
+            DrawCase(*direct, s, c, tints[0]);
+            DrawCase(*sdl, s, c, tints[0]);
+            EXPECT_EQ(direct->scaledSprites().builds(), madeBefore) << c.name;
+            auto want = sdl->ReadPixels(), got = direct->ReadPixels();
+            int differing = 0;
+            for (int y = 0; y < 80; ++y)
+                for (int x = 0; x < 100; ++x) differing += !SameColor(PixelOf(*want, x, y), PixelOf(*got, x, y), 0);
+            EXPECT_EQ(differing, 0) << c.name;
+        }
         for (const Color& tint : tints) {
             DrawCase(*sdl, s, c, tint);
             DrawCase(*direct, s, c, tint);
@@ -171,37 +196,114 @@ TEST(RenderDeviceTest, DirectScaledDrawsMatchSdlAndFollowTheTint) {
             EXPECT_LE(worst, 6) << c.name << " tint " << tint.r << "," << tint.g << "," << tint.b << "," << tint.a
                                 << ": at " << wx << "," << wy << " SDL " << rendertest::Describe(PixelOf(*want, wx, wy))
                                 << " direct " << rendertest::Describe(PixelOf(*got, wx, wy));
+            if (&tint == &tints[0]) madeAtThirdFrame = direct->scaledSprites().builds();
         }
+        EXPECT_GT(madeAtThirdFrame, madeBefore) << c.name;
+        EXPECT_EQ(direct->scaledSprites().builds(), madeAtThirdFrame) << c.name;
+        madeBefore = madeAtThirdFrame;
     }
-    EXPECT_EQ(direct->scaledSprites().builds(), std::size(cases));
 }
 
-// A copy made before an image changed in place is dropped by ForgetTexture, and one of an image
-// that was freed goes with the sweep of freed images.
-TEST(RenderDeviceTest, ScaledCopiesFollowTheirImage) {
-    auto device = RenderDevice::CreateHeadless(32, 32);
-    Painter p(16, 16);
-    p.Fill(Shape::Box(-1, -1, 18, 18), kRed, 0.01f);
-    Sprite s = p.ToSprite(16);
-    auto draw = [&] {
-        device->BeginFrame(kBlack);
-        device->DrawSprite(s, {0, 0, 24, 24}, 0, {1, 1, 1, 1});
-        return PixelOf(*device->ReadPixels(), 12, 12);
+// A sprite at its own size is blended straight from its image: the frame is the one a resampled
+// copy at that size would give, byte for byte, from its very first frame, and no copy is made.
+// The image runs through every alpha and many colours; the sprite is a region inside it.
+TEST(RenderDeviceTest, SpritesAtTheirOwnSizeDrawLikeTheirCopyWithoutOne) {
+    Sprite s;
+    s.image.reset(SDL_CreateRGBSurfaceWithFormat(0, 40, 20, 32, SDL_PIXELFORMAT_RGBA32), SDL_FreeSurface);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 40; ++x) {
+            auto* p = static_cast<uint8_t*>(s.image->pixels) + y * s.image->pitch + x * 4;
+            p[0] = static_cast<uint8_t>(x * 37 + y * 11), p[1] = static_cast<uint8_t>(255 - x * 5 - y * 3);
+            p[2] = static_cast<uint8_t>(x * y * 7), p[3] = static_cast<uint8_t>((x + y * 40) * 7 % 256);
+        }
+    s.rect = {3, 2, 33, 17};
+    s.border = {5, 4, 6, 3};
+    struct Case {
+        const char* name;
+        float x, y;
+        bool flipX = false, flipY = false, sliced = false;
+        std::optional<SDL_Rect> clip = std::nullopt;
     };
-    EXPECT_TRUE(SameColor(draw(), Sdl(kRed)));
-    EXPECT_TRUE(SameColor(draw(), Sdl(kRed)));  // the second frame makes the copy
-    ASSERT_EQ(device->scaledSprites().size(), 1u);
-    SDL_FillRect(s.image.get(), nullptr, SDL_MapRGBA(s.image->format, 0, 255, 0, 255));
-    EXPECT_TRUE(SameColor(draw(), Sdl(kRed)));  // still the copy
-    device->ForgetTexture(s.image.get());
-    EXPECT_EQ(device->scaledSprites().size(), 0u);
-    EXPECT_TRUE(SameColor(draw(), Sdl(kGreen)));
-    EXPECT_TRUE(SameColor(draw(), Sdl(kGreen)));
-    EXPECT_EQ(device->scaledSprites().size(), 1u);
+    const Case cases[] = {
+        {"plain", 4, 5},
+        {"mirrored", 10, 1, true},
+        {"upside down and mirrored", 0, 3, true, true},
+        {"half off the left and top", -9, -6},
+        {"clipped", 6, 4, false, true, false, SDL_Rect{12, 9, 15, 7}},
+        {"nine-sliced at its own size", 5, 2, false, false, true},
+    };
+    const Color tints[] = {{1, 1, 1, 1}, {0.4f, 1, 0.7f, 0.6f}};
+    const Color clear{0.2f, 0.5f, 0.7f};
+    auto device = RenderDevice::CreateHeadless(48, 28);
+    ScaledSpriteCache copies(ScaledSpriteCache::kDefaultBudget, false);
+    for (const Case& c : cases)
+        for (const Color& tint : tints) {
+            const SDL_FRect dst{c.x, c.y, static_cast<float>(s.rect.w), static_cast<float>(s.rect.h)};
+            device->BeginFrame(clear);
+            device->SetClip(c.clip);
+            if (c.sliced) device->DrawSpriteSliced(s, dst, tint);
+            else device->DrawSprite(s, dst, 0, tint, c.flipX, c.flipY);
+            auto got = device->ReadPixels();
 
-    s.image.reset();
-    for (int i = 0; i < 240 && device->scaledSprites().size() > 0; ++i) device->BeginFrame(kBlack);
-    EXPECT_EQ(device->scaledSprites().size(), 0u);
+            ScaledLayout layout;
+            layout.width = s.rect.w, layout.height = s.rect.h;
+            layout.flipX = c.flipX, layout.flipY = c.flipY;
+            const PremultipliedImage* copy = copies.Get(s, layout);
+            ASSERT_NE(copy, nullptr);
+            std::shared_ptr<SDL_Surface> want(SDL_CreateRGBSurfaceWithFormat(0, 48, 28, 32, SDL_PIXELFORMAT_RGBA32),
+                                              SDL_FreeSurface);
+            FillPixels(*want, {0, 0, 48, 28}, Sdl(clear));
+            SDL_Rect area{0, 0, 48, 28};
+            if (c.clip) SDL_IntersectRect(&area, &*c.clip, &area);
+            SDL_Color tintBytes = Sdl(tint);
+            tintBytes.a = static_cast<uint8_t>(tint.a * 255 + 0.5f);
+            BlendImage(*want, area, *copy, static_cast<int>(c.x), static_cast<int>(c.y), tintBytes);
+
+            int differing = 0;
+            for (int y = 0; y < 28; ++y)
+                for (int x = 0; x < 48; ++x) {
+                    SDL_Color a = PixelOf(*want, x, y), b = PixelOf(*got, x, y);
+                    if (a.r != b.r || a.g != b.g || a.b != b.b) ++differing;
+                }
+            EXPECT_EQ(differing, 0) << c.name << " tint alpha " << tint.a;
+        }
+    EXPECT_EQ(device->scaledSprites().builds(), 0u);
+    EXPECT_EQ(device->scaledSprites().bytes(), 0u);
+}
+
+// What the direct path keeps of an image, a resampled copy or the colour of a one-coloured image,
+// is dropped by ForgetTexture once the image changed in place, and with the sweep of freed images.
+TEST(RenderDeviceTest, ScaledCopiesFollowTheirImage) {
+    // A red image, patterned by one blue pixel in its corner or not.
+    for (bool patterned : {true, false}) {
+        auto device = RenderDevice::CreateHeadless(32, 32);
+        Painter p(16, 16);
+        p.Fill(Shape::Box(-1, -1, 18, 18), kRed, 0.01f);
+        Sprite s = p.ToSprite(16);
+        auto paint = [&](SDL_Color c) {
+            SDL_FillRect(s.image.get(), nullptr, SDL_MapRGBA(s.image->format, c.r, c.g, c.b, 255));
+            if (patterned) *static_cast<uint32_t*>(s.image->pixels) = SDL_MapRGBA(s.image->format, 0, 0, 255, 255);
+        };
+        paint({255, 0, 0, 255});
+        const size_t kept = patterned ? 1 : 0;
+        auto draw = [&] {
+            device->BeginFrame(kBlack);
+            device->DrawSprite(s, {0, 0, 24, 24}, 0, {1, 1, 1, 1});
+            return PixelOf(*device->ReadPixels(), 12, 12);
+        };
+        for (int frame = 0; frame < 3; ++frame) EXPECT_TRUE(SameColor(draw(), Sdl(kRed))) << patterned;  // the third makes the copy
+        ASSERT_EQ(device->scaledSprites().size(), kept);
+        paint({0, 255, 0, 255});
+        EXPECT_TRUE(SameColor(draw(), Sdl(kRed))) << patterned;  // still what was kept
+        device->ForgetTexture(s.image.get());
+        EXPECT_EQ(device->scaledSprites().size(), 0u);
+        for (int frame = 0; frame < 3; ++frame) EXPECT_TRUE(SameColor(draw(), Sdl(kGreen))) << patterned;
+        EXPECT_EQ(device->scaledSprites().size(), kept);
+
+        s.image.reset();
+        for (int i = 0; i < 240 && device->scaledSprites().size() > 0; ++i) device->BeginFrame(kBlack);
+        EXPECT_EQ(device->scaledSprites().size(), 0u);
+    }
 }
 
 // What goes around the cache still draws: rotated sprites, and every draw of a device told to

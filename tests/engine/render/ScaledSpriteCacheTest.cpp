@@ -93,40 +93,100 @@ TEST(ScaledSpriteCacheTest, FlipsMirrorTheCopy) {
     EXPECT_EQ(cache.builds(), 2u);
 }
 
-// A layout is copied when it comes back in a later frame; asking again within a frame, or a
-// size that changes every frame, makes no copy.
+// A layout is copied in the third frame it is asked for. Asking again within a frame, a size that
+// changes every frame, one held for two frames (a tween's step at a higher frame rate than the
+// tween's) or passed once on the way out and once on the way back, and asks further apart than
+// the idle time make no copy.
 TEST(ScaledSpriteCacheTest, CopiesWhatIsReusedInALaterFrame) {
-    ScaledSpriteCache cache;
+    ScaledSpriteCache cache(ScaledSpriteCache::kDefaultBudget, true, 10);
     Sprite s = Plain(32, 32);
-    EXPECT_EQ(cache.Get(s, Size(16, 16)), nullptr);
-    EXPECT_EQ(cache.Get(s, Size(16, 16)), nullptr);
-    for (int size = 17; size < 22; ++size) {
+    auto ask = [&](int size) { return cache.Get(s, Size(size, size)) != nullptr; };
+    EXPECT_FALSE(ask(16));
+    EXPECT_FALSE(ask(16));
+    EXPECT_FALSE(ask(16));
+    for (int size = 17; size < 22; ++size) {  // each size for two frames
         cache.NextFrame();
-        EXPECT_EQ(cache.Get(s, Size(size, size)), nullptr);
+        EXPECT_FALSE(ask(size));
+        cache.NextFrame();
+        EXPECT_FALSE(ask(size));
+    }
+    for (int size : {30, 31, 32, 33, 32, 31, 30}) {  // out and back
+        cache.NextFrame();
+        EXPECT_FALSE(ask(size)) << size;
     }
     EXPECT_EQ(cache.builds(), 0u);
-    EXPECT_NE(cache.Get(s, Size(16, 16)), nullptr);
+    cache.NextFrame();
+    EXPECT_FALSE(ask(16));  // its second frame
+    for (int frame = 0; frame < 11; ++frame) cache.NextFrame();
+    EXPECT_FALSE(ask(16));  // eleven frames on: starts over
+    cache.NextFrame();
+    EXPECT_FALSE(ask(16));
+    EXPECT_EQ(cache.builds(), 0u);
+    cache.NextFrame();
+    EXPECT_TRUE(ask(16));
     EXPECT_EQ(cache.builds(), 1u);
     EXPECT_EQ(cache.size(), 1u);
 }
 
-TEST(ScaledSpriteCacheTest, EvictsTheLeastRecentlyUsedWithinItsBudget) {
-    constexpr size_t kCopy = 16 * 16 * 4;
-    ScaledSpriteCache cache(8 * kCopy, false);
-    std::vector<Sprite> sprites;
-    for (int i = 0; i < 9; ++i) sprites.push_back(Plain(32, 32));
-    for (int i = 0; i < 8; ++i) ASSERT_NE(cache.Get(sprites[i], Size(16, 16)), nullptr);
-    EXPECT_EQ(cache.bytes(), 8 * kCopy);
-    EXPECT_NE(cache.Get(sprites[0], Size(16, 16)), nullptr);  // a hit, and now the most recent
-    EXPECT_EQ(cache.builds(), 8u);
+// Copies drawn every frame stay however long; one left behind (a size a tween passed through) goes
+// once it has not been asked for in the idle frames, whatever room the budget has left.
+TEST(ScaledSpriteCacheTest, DropsCopiesIdleForTooLong) {
+    ScaledSpriteCache cache(ScaledSpriteCache::kDefaultBudget, false, 10);
+    Sprite kept = Plain(32, 32), left = Plain(32, 32);
+    ASSERT_NE(cache.Get(kept, Size(16, 16)), nullptr);
+    ASSERT_NE(cache.Get(left, Size(16, 16)), nullptr);
+    for (int frame = 1; frame <= 10; ++frame) {
+        cache.NextFrame();
+        cache.Get(kept, Size(16, 16));
+    }
+    EXPECT_EQ(cache.size(), 2u);  // idle for ten frames: not too long yet
+    cache.NextFrame();
+    EXPECT_EQ(cache.size(), 1u);
+    EXPECT_EQ(cache.bytes(), 16u * 16 * 4);
+    for (int frame = 0; frame < 100; ++frame) {
+        cache.NextFrame();
+        cache.Get(kept, Size(16, 16));
+    }
+    EXPECT_EQ(cache.size(), 1u);
+    EXPECT_EQ(cache.builds(), 2u);
+}
 
-    cache.Get(sprites[8], Size(16, 16));  // pushes out sprites[1], the oldest
-    EXPECT_EQ(cache.size(), 8u);
-    EXPECT_EQ(cache.bytes(), 8 * kCopy);
-    cache.Get(sprites[0], Size(16, 16));
-    EXPECT_EQ(cache.builds(), 9u);
-    cache.Get(sprites[1], Size(16, 16));
-    EXPECT_EQ(cache.builds(), 10u);
+// A region of one colour, transparent or not, is told apart from one with a single pixel off, and
+// its pixel is the one its resampled copy holds; a region outside a patterned image's odd pixel
+// counts as one colour. The answer follows an image changed in place once it is forgotten.
+TEST(ScaledSpriteCacheTest, TellsRegionsOfOneColour) {
+    ScaledSpriteCache cache(ScaledSpriteCache::kDefaultBudget, false);
+    struct Case {
+        const char* name;
+        SDL_Color colour;
+        bool oddPixel;
+        SDL_Rect rect;
+        bool uniform;
+    } cases[] = {
+        {"opaque", {200, 100, 50, 255}, false, {0, 0, 8, 8}, true},
+        {"translucent", {200, 101, 7, 77}, false, {0, 0, 8, 8}, true},
+        {"clear", {9, 9, 9, 0}, false, {0, 0, 8, 8}, true},
+        {"one pixel off", {200, 100, 50, 255}, true, {0, 0, 8, 8}, false},
+        {"off pixel outside the region", {200, 100, 50, 255}, true, {0, 0, 8, 7}, true},
+    };
+    for (const Case& c : cases) {
+        Sprite s = MakeSprite(8, 8, [&c](int x, int y) {
+            return c.oddPixel && x == 5 && y == 7 ? SDL_Color{c.colour.r, c.colour.g, c.colour.b, 254} : c.colour;
+        });
+        s.rect = c.rect;
+        const uint8_t* pixel = cache.UniformPixel(s);
+        ASSERT_EQ(pixel != nullptr, c.uniform) << c.name;
+        if (!pixel) continue;
+        const PremultipliedImage* copy = cache.Get(s, Size(13, 5));
+        ASSERT_NE(copy, nullptr);
+        for (int k = 0; k < 4; ++k) EXPECT_EQ(pixel[k], PixelAt(*copy, 6, 2)[k]) << c.name << " channel " << k;
+    }
+    Sprite s = Plain(4, 4);
+    ASSERT_NE(cache.UniformPixel(s), nullptr);
+    static_cast<uint8_t*>(s.image->pixels)[0] = 1;
+    EXPECT_NE(cache.UniformPixel(s), nullptr);  // not told yet
+    cache.Forget(s.image.get());
+    EXPECT_EQ(cache.UniformPixel(s), nullptr);
 }
 
 TEST(ScaledSpriteCacheTest, RefusesWhatItCannotHold) {
