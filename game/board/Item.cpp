@@ -386,33 +386,7 @@ int Item::GetSameTypeCountAroundRecursive(Item* item, std::vector<Item*>& set) {
     }
     for (Item* m : set) m->groupMark_ = mark;
     set.reserve(set.size() + g->cellsGrid.size());
-    return JoinSameType(*g, item, set, mark);
-}
-
-int Item::JoinSameType(ItemGrid& g, Item* item, std::vector<Item*>& set, uint32_t mark) {
-    int joined = 0;
-    if (item->groupMark_ != mark) {
-        item->groupMark_ = mark;
-        set.push_back(item);
-        ++joined;
-    }
-    const int nx[4] = {item->x, item->x, item->x - 1, item->x + 1};
-    const int ny[4] = {item->y + 1, item->y - 1, item->y, item->y};
-    const int w = g.gridWidth, h = g.gridHeight;
-    for (int i = 0; i < 4; ++i) {
-        if (nx[i] < 0 || ny[i] < 0 || nx[i] >= w || ny[i] >= h) continue;
-        // The cell's own mark answers most visits without resolving its piece.
-        const size_t cell = static_cast<size_t>(nx[i]) * static_cast<size_t>(h) + static_cast<size_t>(ny[i]);
-        if (g.cellGroupMarks_[cell] == mark) continue;
-        Item* n = g.cellsGrid[cell].content();
-        if (!n || n->itemType != itemType || n->groupMark_ == mark) continue;
-        g.cellGroupMarks_[cell] = mark;
-        n->groupMark_ = mark;
-        set.push_back(n);
-        ++joined;
-        joined += JoinSameType(g, n, set, mark);
-    }
-    return joined;
+    return g->JoinSameType(item, itemType, mark, set);
 }
 
 void Item::MergeItemsInto(ItemType type, const std::vector<Item*>& set) {

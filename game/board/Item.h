@@ -144,8 +144,6 @@ private:
     void CheckMoveFinish();
     void FinishMove();
     void CacheSelf();
-    // The group search proper: depth first, in the order up, down, left, right.
-    int JoinSameType(ItemGrid& g, Item* item, std::vector<Item*>& set, uint32_t mark);
 
     float contentRotation_ = 0;
     engine::TweenHandle dropTween_;  // the first leg of a long fall

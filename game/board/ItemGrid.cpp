@@ -218,11 +218,27 @@ bool ItemGrid::CreateBoxingGlove(int x, int y, float startPosition) {
     return BoxingGlove::Create(*this, x, y, startPosition);
 }
 
+namespace {
+constexpr uint32_t kRingMark = UINT32_MAX;  // not below any search's mark
+}
+
+void ItemGrid::LayOutGroupMarks() {
+    const int ringed = gridHeight + 2;
+    groupMarks_.assign(static_cast<size_t>(gridWidth + 2) * static_cast<size_t>(ringed), kRingMark);
+    for (int x = 0; x < gridWidth; ++x) {
+        auto column = groupMarks_.begin() + static_cast<std::ptrdiff_t>((x + 1) * ringed + 1);
+        std::fill(column, column + gridHeight, 0u);
+    }
+    groupStack_.resize(static_cast<size_t>(gridWidth) * static_cast<size_t>(gridHeight) + 1);
+    groupMarksWidth_ = gridWidth;
+    groupMarksHeight_ = gridHeight;
+}
+
 uint32_t ItemGrid::NextGroupMark() {
-    if (cellGroupMarks_.size() != cellsGrid.size()) cellGroupMarks_.assign(cellsGrid.size(), 0);
+    if (groupMarksWidth_ != gridWidth || groupMarksHeight_ != gridHeight) LayOutGroupMarks();
     if (++groupMark_ == 0) {
         // After the counter wraps an old mark could read as this search's: none is left.
-        std::fill(cellGroupMarks_.begin(), cellGroupMarks_.end(), 0);
+        LayOutGroupMarks();
         for (CellInfo& cell : cellsGrid)
             if (Item* i = cell.content()) i->groupMark_ = 0;
         for (const auto& r : gridItems)
@@ -230,6 +246,84 @@ uint32_t ItemGrid::NextGroupMark() {
         groupMark_ = 1;
     }
     return groupMark_;
+}
+
+int ItemGrid::JoinSameType(Item* start, ItemType type, uint32_t mark, std::vector<Item*>& set) {
+    // A cell is looked at once per search, whatever it holds: what it holds cannot change while
+    // the walk runs. Pieces are marked too, for pieces covering several cells and for what the
+    // caller's set already holds.
+    int joined = 0;
+    if (start->groupMark_ != mark) {
+        start->groupMark_ = mark;
+        set.push_back(start);
+        ++joined;
+    }
+    const int w = gridWidth, h = gridHeight, ringed = h + 2;
+    if (cellsGrid.size() != static_cast<size_t>(w) * static_cast<size_t>(h)) return joined;
+    auto onBoard = [w, h](const Item* i) { return i->x >= 0 && i->y >= 0 && i->x < w && i->y < h; };
+    auto stepFrom = [h, ringed](const Item* i) {
+        return GroupStep{(i->x + 1) * ringed + i->y + 1, i->x * h + i->y, 0};
+    };
+    if (!onBoard(start)) return joined;
+    uint32_t* marks = groupMarks_.data();
+    const CellInfo* cells = cellsGrid.data();
+    GroupStep* stack = groupStack_.data();
+    GroupStep at = stepFrom(start);  // the member walked from; the members it left wait on the stack
+    Item* child = nullptr;
+    // The neighbour a step away, in the ringed marks and on the board: true when it joined and
+    // is the member to walk from next.
+    auto look = [&](int32_t markedStep, int32_t cellStep) {
+        const int32_t marked = at.marked + markedStep;
+        if (marks[marked] >= mark) return false;
+        marks[marked] = mark;
+        Item* n = cells[at.cell + cellStep].content();
+        if (!n || n->itemType != type || n->groupMark_ == mark) return false;
+        n->groupMark_ = mark;
+        set.push_back(n);
+        ++joined;
+        child = n;
+        return onBoard(n);
+    };
+    size_t depth = 0;
+    for (;;) {
+        // Up, down, left, right, from where the member left off. The four looks are spelt out so
+        // the walk keeps its place in registers instead of counting directions through memory.
+        bool descend = false;
+        switch (at.next) {
+            case 0:
+                if ((descend = look(1, 1))) {
+                    at.next = 1;
+                    break;
+                }
+                [[fallthrough]];
+            case 1:
+                if ((descend = look(-1, -1))) {
+                    at.next = 2;
+                    break;
+                }
+                [[fallthrough]];
+            case 2:
+                if ((descend = look(-ringed, -h))) {
+                    at.next = 3;
+                    break;
+                }
+                [[fallthrough]];
+            case 3:
+                descend = look(ringed, h);
+                at.next = 4;
+                break;
+            default: break;
+        }
+        if (descend) {
+            stack[depth++] = at;
+            at = stepFrom(child);
+        } else if (depth > 0) {
+            at = stack[--depth];
+        } else {
+            break;
+        }
+    }
+    return joined;
 }
 
 void ItemGrid::OnDestroy() { destroyed = true; }

@@ -153,12 +153,27 @@ private:
     // ItemGrid.cpp
     bool FootprintCells(int x, int y, int width, int height, std::vector<CellInfo*>& out);
 
-    // A fresh mark for one group search (ItemGrid.cpp).
+    // The group search (ItemGrid.cpp): a fresh mark, then the walk from `start` that adds every
+    // piece of `type` it reaches, depth first in the order up, down, left, right from each
+    // member's anchor cell. Returns how many joined.
     uint32_t NextGroupMark();
+    int JoinSameType(Item* start, ItemType type, uint32_t mark, std::vector<Item*>& set);
+    void LayOutGroupMarks();
+
+    // One member on the walk's stack: its cell in the ringed marks and on the board, and the next
+    // direction to look in.
+    struct GroupStep {
+        int32_t marked = 0, cell = 0;
+        int next = 0;
+    };
 
     uint32_t fallVisit_ = 0;
     uint32_t groupMark_ = 0;
-    std::vector<uint32_t> cellGroupMarks_;  // per cell: the search that took its piece in
+    // The search that last looked at each cell, on the board with a ring of one cell round it
+    // that always reads as looked at, so the walk needs no edge tests.
+    std::vector<uint32_t> groupMarks_;
+    int groupMarksWidth_ = -1, groupMarksHeight_ = -1;
+    std::vector<GroupStep> groupStack_;  // the members the walk left to go deeper: room for every cell
 };
 
 }  // namespace Quorvel

@@ -101,6 +101,121 @@ TEST_F(SimpleBlockTest, BlastOrderFromAnEdgeMemberFollowsTheSameRule) {
     EXPECT_EQ(order, (std::vector<std::string>{"2@0,1", "2@1,1", "2@1,2", "2@1,0"}));
 }
 
+// A board drawn row by row, top row first: B blue, R red, G green, # a hole, X a static box,
+// d a blue disco ball, b a blue balloon (blue-coloured pieces that are not blue blocks).
+int PictureCell(char c) {
+    switch (c) {
+        case 'B': return 2;
+        case 'R': return 3;
+        case 'G': return 4;
+        case '#': return 1;
+        case 'X': return ToInt(ItemType::IronBox);  // the harness's static box
+        case 'd': return ToInt(ItemType::DiscoBall_Blue);
+        case 'b': return ToInt(ItemType::Pickable_BlueBalloon);
+    }
+    ADD_FAILURE() << "unknown cell '" << c << "'";
+    return 0;
+}
+
+char PictureAt(const std::vector<std::string>& rows, int x, int y) {
+    return rows[rows.size() - 1 - static_cast<size_t>(y)][static_cast<size_t>(x)];
+}
+
+std::string Picture(const std::vector<std::string>& rows) {
+    const int h = static_cast<int>(rows.size()), w = static_cast<int>(rows[0].size());
+    std::vector<int> cells;
+    for (int x = 0; x < w; ++x)
+        for (int y = 0; y < h; ++y) cells.push_back(PictureCell(PictureAt(rows, x, y)));
+    return LevelText(w, h, cells);
+}
+
+struct GroupWalkCase {
+    const char* name;
+    std::vector<std::string> rows;
+    std::pair<int, int> start;
+    std::vector<std::pair<int, int>> group;  // in joining order
+};
+
+// The tap's group is every blue block reached up, down, left and right, never diagonally, never
+// through a hole, a blocker or a piece of another type in blue; in depth-first order up, down,
+// left, right from each member. The cases follow one another on boards of different shapes, so a
+// search that kept the last board's layout walks wrong; the edge case puts blues where stepping
+// off the top or bottom of a column would land in the next one.
+TEST_F(SimpleBlockTest, TheGroupIsEveryTouchingBlueInDepthFirstOrder) {
+    const std::vector<std::string> maze = {
+        "BBBBBBBBBR",  //
+        "BRR#RBRRBR",  //
+        "BRBBBBRXBB",  //
+        "BBBRRBRRRB",  //
+        "R#BRBdBBGB",  //
+        "BBBRBRRBRB",  //
+        "BRGBBBRBBB",  //
+        "BBBRRBbBRR",
+    };
+    const std::vector<GroupWalkCase> cases = {
+        {"round the maze from its corner",
+         maze,
+         {0, 0},
+         {{0, 0}, {0, 1}, {0, 2}, {1, 2}, {2, 2}, {2, 3}, {2, 4}, {2, 5}, {3, 5}, {4, 5}, {5, 5}, {5, 6}, {5, 7}, {4, 7},
+          {3, 7}, {2, 7}, {1, 7}, {0, 7}, {0, 6}, {0, 5}, {0, 4}, {1, 4}, {6, 7}, {7, 7}, {8, 7}, {8, 6}, {8, 5}, {9, 5},
+          {9, 4}, {9, 3}, {9, 2}, {9, 1}, {8, 1}, {7, 1}, {7, 2}, {7, 3}, {6, 3}, {7, 0}, {5, 4}, {1, 0}, {2, 0}}},
+        {"the same group from inside",
+         maze,
+         {7, 2},
+         {{7, 2}, {7, 3}, {6, 3}, {7, 1}, {7, 0}, {8, 1}, {9, 1}, {9, 2}, {9, 3}, {9, 4}, {9, 5}, {8, 5}, {8, 6}, {8, 7},
+          {7, 7}, {6, 7}, {5, 7}, {5, 6}, {5, 5}, {5, 4}, {4, 5}, {3, 5}, {2, 5}, {2, 4}, {2, 3}, {2, 2}, {1, 2}, {0, 2},
+          {0, 1}, {0, 0}, {1, 0}, {2, 0}, {1, 4}, {0, 4}, {0, 5}, {0, 6}, {0, 7}, {1, 7}, {2, 7}, {3, 7}, {4, 7}}},
+        {"a small group beside it, touching it only at corners and across the balloon",
+         maze,
+         {4, 3},
+         {{4, 3}, {4, 2}, {4, 1}, {3, 1}, {5, 1}, {5, 0}}},
+        {"along the edges of the largest board",
+         {
+             "BBBBBBBBBBBBBBBBBBBB",  //
+             "GRGRGRGRGRGRGRGRGRGB",  //
+             "RGRGRGRGRGRGRGRGRGRB",  //
+             "GRGRGRGRGRGRGRGRGRGB",  //
+             "RGRGRGRGRGRGRGRGRGRB",  //
+             "GRGRGRGRGRGRGRGRGRGB",  //
+             "RGRGRGRGRGRGRGRGRGRB",  //
+             "GRGRGRGRGRGRGRGRGRGB",  //
+             "RGRGRGRGRGRGRGRGRGRB",  //
+             "GRGRGRGRGRGRGRGRGRGB",  //
+             "RGRGRGRGRGRGRGRGRGRB",  //
+             "GRGRGRGRGRGBGRGRGRGB",  //
+             "RBRBRBRGRGRGBBBBBBBB",
+         },
+         {19, 12},
+         {{19, 12}, {19, 11}, {19, 10}, {19, 9}, {19, 8}, {19, 7}, {19, 6}, {19, 5}, {19, 4}, {19, 3},
+          {19, 2},  {19, 1},  {19, 0},  {18, 0}, {17, 0}, {16, 0}, {15, 0}, {14, 0}, {13, 0}, {12, 0},
+          {18, 12}, {17, 12}, {16, 12}, {15, 12}, {14, 12}, {13, 12}, {12, 12}, {11, 12}, {10, 12}, {9, 12},
+          {8, 12},  {7, 12},  {6, 12},  {5, 12}, {4, 12}, {3, 12}, {2, 12}, {1, 12}, {0, 12}}},
+        {"four wide", {"BBRB", "RBBB", "BBRB"}, {0, 0}, {{0, 0}, {1, 0}, {1, 1}, {1, 2}, {0, 2}, {2, 1}, {3, 1}, {3, 2}, {3, 0}}},
+        {"the same picture turned, four high",
+         {"BBB", "RBR", "BBB", "BRB"},
+         {0, 0},
+         {{0, 0}, {0, 1}, {1, 1}, {1, 2}, {1, 3}, {0, 3}, {2, 3}, {2, 1}, {2, 0}}},
+    };
+    for (const GroupWalkCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(Picture(c.rows));
+        ASSERT_TRUE(Settle());
+        for (int x = 0; x < static_cast<int>(c.rows[0].size()); ++x)
+            for (int y = 0; y < static_cast<int>(c.rows.size()); ++y) {
+                const char drawn = PictureAt(c.rows, x, y);
+                ASSERT_EQ(TypeAt(x, y), drawn == '#' ? -2 : PictureCell(drawn)) << "the board stands as drawn at " << x << "," << y;
+            }
+        auto* start = dynamic_cast<Item_SimpleBlock*>(At(c.start.first, c.start.second));
+        ASSERT_NE(start, nullptr);
+        // Twice: the second search must not be hidden by the first one's marks.
+        for (int round = 0; round < 2; ++round) {
+            std::vector<std::pair<int, int>> got;
+            for (const Item* m : start->GetSameColorAround()) got.push_back({m->x, m->y});
+            EXPECT_EQ(got, c.group) << "search " << round;
+        }
+    }
+}
+
 TEST_F(SimpleBlockTest, AGroupWithALockedMemberDoesNothing) {
     Load(RowLevel(2));
     ASSERT_TRUE(Settle());
