@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <typeinfo>
 
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -30,7 +33,7 @@ void CollectUnder(GameObject& go, UiElementState state, const Canvas& layer, std
         state.clip = state.clip ? RectMask::Intersect(*state.clip, clip) : clip;
     }
     for (auto& comp : go.components())
-        if (auto* g = dynamic_cast<Graphic*>(comp.get()); g && g->enabled() && !g->IsDestroying())
+        if (auto* g = ComponentCast<Graphic>(comp.get()); g && g->enabled() && !g->IsDestroying())
             out.push_back({g, state});
     for (size_t i = 0; i < go.childCount(); ++i) CollectUnder(*go.child(i), state, layer, out);
 }
@@ -38,7 +41,7 @@ void CollectUnder(GameObject& go, UiElementState state, const Canvas& layer, std
 void LayoutUnder(GameObject& go) {
     if (!go.activeSelf() || go.IsDestroying()) return;
     for (auto& comp : go.components())
-        if (auto* lc = dynamic_cast<LayoutController*>(comp.get()); lc && comp->enabled() && !comp->IsDestroying())
+        if (auto* lc = ComponentCast<LayoutController>(comp.get()); lc && comp->enabled() && !comp->IsDestroying())
             lc->ApplyLayout();
     if (auto* rt = go.GetComponent<RectTransform>()) rt->Apply();
     for (size_t i = 0; i < go.childCount(); ++i) LayoutUnder(*go.child(i));
@@ -197,6 +200,14 @@ void Canvas::DrawAll(RenderDevice& device) {
                 device.SetClip(clip ? std::optional<SDL_Rect>(ToPixelRect(*clip)) : std::nullopt);
             }
             UiDrawContext ctx{device, space, e.state};
+            static long dbgFrame = 0; static const char* want = std::getenv("QV_DUMP");
+            if (want && World::Current().time().frameCount() == std::atol(want)) {
+                Rect r = e.graphic->rectTransform().rect();
+                auto q = e.graphic->ScreenQuad(space, r);
+                Color dc = e.graphic->DrawColor(ctx);
+                fprintf(stderr, "DRAW %s [%s] %s %.0fx%.0f a=%.2f\n", e.graphic->gameObject().name().c_str(), c->gameObject().name().c_str(), typeid(*e.graphic).name(), q[3].x-q[0].x, q[0].y-q[1].y, dc.a);
+            }
+            (void)dbgFrame;
             e.graphic->Draw(ctx);
         }
         if (clip) device.SetClip(std::nullopt);
