@@ -2,9 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <typeinfo>
 
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -200,14 +197,6 @@ void Canvas::DrawAll(RenderDevice& device) {
                 device.SetClip(clip ? std::optional<SDL_Rect>(ToPixelRect(*clip)) : std::nullopt);
             }
             UiDrawContext ctx{device, space, e.state};
-            static long dbgFrame = 0; static const char* want = std::getenv("QV_DUMP");
-            if (want && World::Current().time().frameCount() == std::atol(want)) {
-                Rect r = e.graphic->rectTransform().rect();
-                auto q = e.graphic->ScreenQuad(space, r);
-                Color dc = e.graphic->DrawColor(ctx);
-                fprintf(stderr, "DRAW %s [%s] %s %.0fx%.0f a=%.2f\n", e.graphic->gameObject().name().c_str(), c->gameObject().name().c_str(), typeid(*e.graphic).name(), q[3].x-q[0].x, q[0].y-q[1].y, dc.a);
-            }
-            (void)dbgFrame;
             e.graphic->Draw(ctx);
         }
         if (clip) device.SetClip(std::nullopt);
