@@ -49,12 +49,16 @@ inline __m128i Div255x8(__m128i x) {
     return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
 }
 
-// Two pixels widened to 16-bit lanes. Products of two bytes fit an unsigned 16-bit lane.
-inline __m128i BlendWide(__m128i s, __m128i d, __m128i m, bool plain) {
-    if (!plain) s = Div255x8(_mm_mullo_epi16(s, m));
+// Two (already tinted) pixels widened to 16-bit lanes over two of the frame. Products of two
+// bytes fit an unsigned 16-bit lane.
+inline __m128i OverWide(__m128i s, __m128i d) {
     __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
     __m128i inv = _mm_sub_epi16(_mm_set1_epi16(255), a);
     return _mm_add_epi16(s, Div255x8(_mm_mullo_epi16(d, inv)));
+}
+
+inline bool AllOpaque(__m128i pixels, __m128i alpha) {
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(pixels, alpha), alpha)) == 0xFFFF;
 }
 #endif
 
@@ -97,9 +101,20 @@ void BlendRow(uint8_t* dst, const uint8_t* src, int n, const Modulation& mod) {
             _mm_storeu_si128(out, s);
             continue;
         }
+        __m128i slo = _mm_unpacklo_epi8(s, zero), shi = _mm_unpackhi_epi8(s, zero);
+        if (!mod.plain) {
+            slo = Div255x8(_mm_mullo_epi16(slo, m));
+            shi = Div255x8(_mm_mullo_epi16(shi, m));
+            // Opaque art under an opaque tint hides the frame: no need to read it.
+            __m128i tinted = _mm_packus_epi16(slo, shi);
+            if (AllOpaque(tinted, alpha)) {
+                _mm_storeu_si128(out, tinted);
+                continue;
+            }
+        }
         __m128i d = _mm_loadu_si128(out);
-        __m128i lo = BlendWide(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), m, mod.plain);
-        __m128i hi = BlendWide(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), m, mod.plain);
+        __m128i lo = OverWide(slo, _mm_unpacklo_epi8(d, zero));
+        __m128i hi = OverWide(shi, _mm_unpackhi_epi8(d, zero));
         _mm_storeu_si128(out, _mm_packus_epi16(lo, hi));
     }
 #endif

@@ -30,7 +30,7 @@ void CollectUnder(GameObject& go, UiElementState state, const Canvas& layer, std
         state.clip = state.clip ? RectMask::Intersect(*state.clip, clip) : clip;
     }
     for (auto& comp : go.components())
-        if (auto* g = dynamic_cast<Graphic*>(comp.get()); g && g->enabled() && !g->IsDestroying())
+        if (auto* g = ComponentCast<Graphic>(comp.get()); g && g->enabled() && !g->IsDestroying())
             out.push_back({g, state});
     for (size_t i = 0; i < go.childCount(); ++i) CollectUnder(*go.child(i), state, layer, out);
 }
@@ -38,7 +38,7 @@ void CollectUnder(GameObject& go, UiElementState state, const Canvas& layer, std
 void LayoutUnder(GameObject& go) {
     if (!go.activeSelf() || go.IsDestroying()) return;
     for (auto& comp : go.components())
-        if (auto* lc = dynamic_cast<LayoutController*>(comp.get()); lc && comp->enabled() && !comp->IsDestroying())
+        if (auto* lc = ComponentCast<LayoutController>(comp.get()); lc && comp->enabled() && !comp->IsDestroying())
             lc->ApplyLayout();
     if (auto* rt = go.GetComponent<RectTransform>()) rt->Apply();
     for (size_t i = 0; i < go.childCount(); ++i) LayoutUnder(*go.child(i));

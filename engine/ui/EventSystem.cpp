@@ -22,7 +22,7 @@ std::vector<Ref<EventSystem>>& Instances() {
 Ref<Component> FindHandler(GameObject* from, bool drag) {
     for (GameObject* g = from; g; g = g->parent())
         for (auto& c : g->components()) {
-            auto* h = dynamic_cast<PointerHandler*>(c.get());
+            auto* h = ComponentCast<PointerHandler>(c.get());
             if (h && c->isActiveAndEnabled() && (drag ? h->WantsDrag() : h->WantsPointer()))
                 return Ref<Component>(c.get());
         }
@@ -101,7 +101,7 @@ void EventSystem::SetSelected(GameObject* go) {
     selected_ = next;
     if (!old) return;
     for (auto& c : old->components())
-        if (auto* h = dynamic_cast<PointerHandler*>(c.get())) h->OnDeselect();
+        if (auto* h = ComponentCast<PointerHandler>(c.get())) h->OnDeselect();
 }
 
 GameObject* EventSystem::pressedObject() const {
@@ -112,7 +112,7 @@ GameObject* EventSystem::pressedObject() const {
 PointerHandler* EventSystem::Handler(const Ref<Component>& c) const {
     Component* comp = c.get();
     if (!comp || comp->IsDestroying() || !comp->isActiveAndEnabled()) return nullptr;
-    return dynamic_cast<PointerHandler*>(comp);
+    return ComponentCast<PointerHandler>(comp);
 }
 
 PointerEventData EventSystem::Data(Vec2 pos, Vec2 delta) const { return {pos, pressPosition_, delta, dragging_}; }

@@ -72,6 +72,41 @@ TEST(PixelBlendTest, ImagesBlendLikeSourceOverWithTheTint) {
     }
 }
 
+// The wide path takes shortcuts four pixels at a time (clear, opaque, opaque once tinted); drawn
+// one pixel at a time the same image takes the plain per-pixel path. Frames must match byte for
+// byte, or a picture changes with where a sprite happens to sit.
+TEST(PixelBlendTest, WideAndPerPixelPathsGiveTheSameBytes) {
+    // Groups of four: opaque, opaque, clear, mixed; then a tail the wide path leaves over.
+    const uint8_t alphas[] = {255, 255, 255, 255, 255, 255, 255, 255, 0, 0, 0, 0, 255, 3, 128, 255, 90, 255, 0};
+    constexpr int kWidth = sizeof(alphas);
+    PremultipliedImage image;
+    image.width = kWidth;
+    image.height = 1;
+    for (int x = 0; x < kWidth; ++x) {
+        const uint8_t a = alphas[x];
+        for (int v : {11 * x + 20, 240 - 7 * x, 60 + 5 * x})
+            image.pixels.push_back(static_cast<uint8_t>(std::lround(v * a / 255.0)));
+        image.pixels.push_back(a);
+    }
+    const SDL_Color tints[] = {{255, 255, 255, 255}, {24, 27, 54, 255}, {200, 10, 255, 255}, {255, 255, 255, 117},
+                               {24, 27, 54, 117}};
+    for (SDL_Color tint : tints) {
+        auto wide = Frame(kWidth, 1, {40, 120, 200, 180});
+        auto single = Frame(kWidth, 1, {40, 120, 200, 180});
+        BlendImage(*wide, {0, 0, kWidth, 1}, image, 0, 0, tint);
+        for (int x = 0; x < kWidth; ++x) {
+            PremultipliedImage one;
+            one.width = one.height = 1;
+            one.pixels.assign(image.pixels.begin() + x * 4, image.pixels.begin() + x * 4 + 4);
+            BlendImage(*single, {0, 0, kWidth, 1}, one, x, 0, tint);
+        }
+        for (int x = 0; x < kWidth; ++x)
+            EXPECT_EQ(Show(At(*wide, x, 0)), Show(At(*single, x, 0)))
+                << "pixel " << x << " tint " << int(tint.r) << "," << int(tint.g) << "," << int(tint.b) << ","
+                << int(tint.a);
+    }
+}
+
 TEST(PixelBlendTest, FlatColoursFillOrBlendOnlyTheirArea) {
     struct Case {
         SDL_Color color;
