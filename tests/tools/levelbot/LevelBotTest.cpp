@@ -155,6 +155,10 @@ TEST(LevelBot, TheSameSeedPlaysTheSameGame) {
 // in forked copies wins them, and the copies leave the real play as it was: the same seed plays
 // the same game again, and its counts are the real play's own.
 TEST(LevelBot, TheExactLookAheadWinsWhatTheCheapOneLoses) {
+#if defined(__SANITIZE_ADDRESS__)
+    // Minutes under the sanitizer; its sample of the hand-made levels plays the copies too.
+    GTEST_SKIP() << "left to the release build";
+#endif
     for (const auto& [level, seed] : {std::pair{40, 3u}, {38, 5u}}) {
         SCOPED_TRACE("level " + std::to_string(level) + " seed " + std::to_string(seed));
         PlayOptions o;
