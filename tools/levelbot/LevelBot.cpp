@@ -9,6 +9,10 @@
 #include <set>
 #include <tuple>
 
+#include <dirent.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "engine/codec/Json.h"
 #include "engine/core/World.h"
 #include "engine/platform/MemoryPreferenceStore.h"
@@ -48,6 +52,9 @@ constexpr double kEndLimit = 120;
 constexpr int kTutorialActionLimit = 100;
 // What taking a jelly is worth beyond its goal piece: it also keeps the jelly from spreading.
 constexpr int kJellyBonus = 2;
+// Taps the exact strategy plays out each time, the look-ahead's best first. Their copies run side
+// by side.
+constexpr size_t kTrialCandidates = 8;
 
 using Cell = std::pair<int, int>;
 
@@ -157,9 +164,26 @@ private:
 
 class Player {
 public:
-    explicit Player(const PlayOptions& options) : o_(options), ahead_(options.strategy == Strategy::LookAhead) {}
+    explicit Player(const PlayOptions& options)
+        : o_(options), ahead_(options.strategy != Strategy::OneStep), exact_(options.strategy == Strategy::Exact) {}
 
     PlayResult Run() {
+        PlayResult r = Play();
+        // A copy made to try a tap reports how its play ended and leaves: what it would tear down
+        // belongs to the play that made it.
+        if (trialCopy_ >= 0) Report(r);
+        return r;
+    }
+
+    ~Player() {
+        pipeline_.Uninstall();
+        world_.reset();
+        engine::Input::Reset();
+        BoardRandom::SetClockSeedSource(nullptr);
+    }
+
+private:
+    PlayResult Play() {
         PrepareProcess();
         // A candidate that is no level must not fall back to the shipped file of its number.
         if (!parseError_.empty()) return Fail(parseError_);
@@ -190,7 +214,7 @@ public:
                     return End(Outcome::Stuck, "the tutorial did not let go after " + std::to_string(kTutorialActionLimit) + " actions");
                 if (FollowTutorialStep()) continue;
             }
-            std::optional<Choice> choice = Choose();
+            std::optional<Choice> choice = exact_ && !decided_ ? ChooseByTrial() : Choose();
             if (!choice) {
                 // The board's own no-move check may still answer for a board without a group.
                 if (StepUntil([this] { return Ended(); }, 2)) return Finish();
@@ -224,14 +248,6 @@ public:
         }
     }
 
-    ~Player() {
-        pipeline_.Uninstall();
-        world_.reset();
-        engine::Input::Reset();
-        BoardRandom::SetClockSeedSource(nullptr);
-    }
-
-private:
     // Process-wide state a previous play (or program) left: the parsed level list, the boosters,
     // the save data.
     void PrepareProcess() {
@@ -680,8 +696,9 @@ private:
         }
     }
 
-    std::optional<Choice> Choose() const {
-        std::optional<Choice> best;
+    // Every tap the board offers, the best first by the strategy's rule (the first found among equals).
+    std::vector<Choice> Candidates() const {
+        std::vector<Choice> all;
         const int specialSize = grid_->gameConfig.rocketCreationChainMinCount;
         // Blocks taken in this move and the next; a next group big enough for a special counts more.
         auto twoMoves = [specialSize](const Choice& c) { return c.size + c.next + (c.next >= specialSize ? 3 : 0); };
@@ -702,15 +719,154 @@ private:
                 if (i->isBlock()) c = GroupChoice(*i, seen, model, targets);
                 else if (IsSpecialType(i->itemType) || IsComboType(i->itemType)) c = SpecialChoice(*i);
                 seen.insert(i);
-                if (c && (!best || better(*c, *best))) best = c;
+                if (c) all.push_back(*c);
             }
-        if (!best && MatchTutorialHooks::Active()) {
+        std::stable_sort(all.begin(), all.end(), better);
+        if (all.empty() && MatchTutorialHooks::Active()) {
             // A tutorial step may point at a single piece: the first one it accepts.
             for (const auto& r : grid_->gridItems)
                 if (Item* i = r.get(); i && i->fillSpace && !refused_.count(i) && Tappable(*i) && TutorialAccepts(*i))
-                    return Choice{i, 0, 1};
+                    return {Choice{i, 0, 1}};
         }
-        return best;
+        return all;
+    }
+
+    std::optional<Choice> Choose() const {
+        const std::vector<Choice> all = Candidates();
+        if (all.empty()) return std::nullopt;
+        return all.front();
+    }
+
+    // ---- the trials ----
+
+    // How a copy's play of one candidate tap ended.
+    struct Outlook {
+        int32_t valid = 0;  // 0: no report (the copy could not be made, or died)
+        int32_t won = 0;
+        int32_t movesLeft = 0;
+        int64_t needed = 0;      // the open goals' counts still needed, each as a share of its goal
+        int32_t groundRows = 0;  // rows the open goals' pieces that ride to the ground still had to go
+    };
+    static constexpr int64_t kShare = 1 << 20;
+
+    // A win first, with the most moves left; else the least left to do. Equal ends keep the
+    // look-ahead's order.
+    static bool Better(const Outlook& a, const Outlook& b) {
+        if (a.valid != b.valid) return a.valid > b.valid;
+        if (a.won != b.won) return a.won > b.won;
+        if (a.won) return a.movesLeft > b.movesLeft;
+        if (a.needed != b.needed) return a.needed < b.needed;
+        if (a.groundRows != b.groundRows) return a.groundRows < b.groundRows;
+        return a.movesLeft > b.movesLeft;
+    }
+
+    Outlook Observe(const PlayResult& r) const {
+        Outlook o;
+        o.valid = 1;
+        o.won = r.won();
+        o.movesLeft = r.movesLeft;
+        if (!grid_) return o;
+        for (const ItemGrid::Goal& g : grid_->goals) {
+            int need = 0;
+            if (grid_->IsGoalCompleted(g.itemType, need) || need <= 0 || g.count <= 0) continue;
+            o.needed += need * kShare / g.count;
+        }
+        for (const auto& i : grid_->gridItems)
+            if (i && IsGroundPiece(i->itemType) && GoalOpen(i->itemType)) o.groundRows += i->y;
+        // A play that locked or got stuck ends worse than any that ran out of moves.
+        if (r.outcome == Outcome::Locked || r.outcome == Outcome::Stuck || r.outcome == Outcome::Failed) o.needed = INT64_MAX;
+        return o;
+    }
+
+    void Report(const PlayResult& r) {
+        const Outlook o = Observe(r);
+        const char* p = reinterpret_cast<const char*>(&o);
+        for (size_t left = sizeof o; left > 0;) {
+            const ssize_t n = write(trialCopy_, p, left);
+            if (n <= 0) break;
+            p += n;
+            left -= static_cast<size_t>(n);
+        }
+        _exit(0);
+    }
+
+    // A forked copy holds only the thread that made it; any other would be missing there, halfway
+    // through whatever it held.
+    static bool SingleThreaded() {
+        DIR* tasks = opendir("/proc/self/task");
+        if (!tasks) return false;
+        int n = 0;
+        while (const dirent* e = readdir(tasks))
+            if (e->d_name[0] != '.') ++n;
+        closedir(tasks);
+        return n == 1;
+    }
+
+    // The look-ahead's best few taps are each played in a forked copy of the process, and each
+    // copy plays on with the look-ahead to the level's end: the game is the same from the same
+    // state, so a copy sees the refills, the specials and the obstacles' turns exactly as the real
+    // play will. The tap whose play ends best is played. Once one ends in a win the bot has that
+    // win in hand: it plays the tap and then the look-ahead's own choices, which repeat it move
+    // for move, with no more copies. (The look-ahead's own first choice is among the trials, so
+    // the bot never ends worse than the look-ahead would from here.)
+    std::optional<Choice> ChooseByTrial() {
+        std::vector<Choice> all = Candidates();
+        if (all.size() <= 1 || !SingleThreaded()) return all.empty() ? std::nullopt : std::optional<Choice>(all.front());
+        if (all.size() > kTrialCandidates) all.resize(kTrialCandidates);
+        std::fflush(nullptr);
+        std::vector<std::pair<pid_t, int>> copies;
+        for (const Choice& c : all) {
+            copies.push_back(Spawn());
+            if (copies.back().first == 0) {
+                // The copy: it plays this tap, then the look-ahead's choices.
+                decided_ = true;
+                o_.picture.clear();
+                return c;
+            }
+        }
+        size_t best = 0;
+        std::vector<Outlook> ends;
+        for (const auto& [pid, fd] : copies) ends.push_back(Collect(pid, fd));
+        for (size_t k = 1; k < ends.size(); ++k)
+            if (Better(ends[k], ends[best])) best = k;
+        decided_ = ends[best].valid && ends[best].won;
+        return all[best];
+    }
+
+    // A copy of the process: {0, -1} in the copy, {its pid, the read end of its pipe} in the play
+    // that made it, {-1, -1} when none could be made.
+    std::pair<pid_t, int> Spawn() {
+        int fds[2];
+        if (pipe(fds) != 0) return {-1, -1};
+        const pid_t pid = fork();
+        if (pid < 0) {
+            close(fds[0]);
+            close(fds[1]);
+            return {-1, -1};
+        }
+        if (pid == 0) {
+            close(fds[0]);
+            trialCopy_ = fds[1];
+            return {0, -1};
+        }
+        close(fds[1]);
+        return {pid, fds[0]};
+    }
+
+    static Outlook Collect(pid_t pid, int fd) {
+        if (pid < 0) return {};
+        Outlook o;
+        char* p = reinterpret_cast<char*>(&o);
+        size_t got = 0;
+        while (got < sizeof o) {
+            const ssize_t n = read(fd, p + got, sizeof o - got);
+            if (n <= 0) break;
+            got += static_cast<size_t>(n);
+        }
+        close(fd);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        return got == sizeof o ? o : Outlook{};
     }
 
     // ---- the tutorial ----
@@ -770,7 +926,10 @@ private:
     }
 
     PlayOptions o_;
-    const bool ahead_;  // the look-ahead strategy; else the one-step rule
+    const bool ahead_;  // the look-ahead's model (alone or under the trials); else the one-step rule
+    const bool exact_;  // the trials
+    bool decided_ = false;  // a trial's play is known to win, or this is a copy playing one out
+    int trialCopy_ = -1;    // in a copy: where it reports its end
     PlayResult result_;
     std::unique_ptr<engine::World> world_;
     std::unique_ptr<engine::RenderDevice> device_;

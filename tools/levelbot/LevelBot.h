@@ -14,6 +14,10 @@
 //   specials reach counts one more; then the tap that leaves, once the board has fallen, the most
 //   goal pieces touched by a group that can take them; then the most blocks taken in this tap and
 //   the next.
+// - exact: the look-ahead's best few taps are each played in a forked copy of the process, which
+//   plays on with the look-ahead to the level's end; the tap whose play ends best is played (a win
+//   with the most moves left, else the least of the goals left to do). Once a copy has won, the
+//   bot repeats that play with no more copies. It never ends worse than the look-ahead would.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -22,7 +26,7 @@
 
 namespace Quorvel::LevelBot {
 
-enum class Strategy { OneStep, LookAhead };
+enum class Strategy { OneStep, LookAhead, Exact };
 
 struct PlayOptions {
     int level = 1;  // the player's current level

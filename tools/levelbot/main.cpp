@@ -1,10 +1,10 @@
 // levelbot: plays levels headless through the match scene, lays the border pieces of a level
 // file, lists the piece types a level can place, and takes pictures of a running match.
 //
-//   levelbot play --level 50 [--file level.json] [--seeds 1,2,3] [--json] [--look-ahead]
+//   levelbot play --level 50 [--file level.json] [--seeds 1,2,3] [--json] [--look-ahead | --exact]
 //   levelbot borders level.json          (writes the file with its borders laid)
 //   levelbot kinds
-//   levelbot picture --level 200 --out shot.png [--after-moves 5] [--file level.json] [--look-ahead]
+//   levelbot picture --level 200 --out shot.png [--after-moves 5] [--file level.json] [--look-ahead | --exact]
 #include <CLI/CLI.hpp>
 #include <chrono>
 #include <cstdlib>
@@ -73,8 +73,9 @@ int main(int argc, char** argv) {
     playCmd->add_option("--file", file, "A level file to play in that level's place")->check(CLI::ExistingFile);
     playCmd->add_option("--seeds", seeds, "Seeds, one play each")->delimiter(',');
     playCmd->add_flag("--json", json, "One JSON object with every play");
-    bool lookAhead = false;
+    bool lookAhead = false, exact = false;
     playCmd->add_flag("--look-ahead", lookAhead, "Choose each tap by the board it leaves as well");
+    playCmd->add_flag("--exact", exact, "Choose each tap by playing the best few to the end in copies of the process");
 
     std::string bordersFile;
     CLI::App* bordersCmd = cli.add_subcommand("borders", "Lay a level file's border pieces into it");
@@ -91,14 +92,16 @@ int main(int argc, char** argv) {
     pictureCmd->add_option("--seed", shot.seed, "The board's seed");
     std::string shotFile;
     pictureCmd->add_option("--file", shotFile, "A level file to play in that level's place")->check(CLI::ExistingFile);
-    bool shotLookAhead = false;
+    bool shotLookAhead = false, shotExact = false;
     pictureCmd->add_flag("--look-ahead", shotLookAhead, "Choose each tap by the board it leaves as well");
+    pictureCmd->add_flag("--exact", shotExact, "Choose each tap by playing the best few to the end in copies of the process");
 
     CLI11_PARSE(cli, argc, argv);
     engine::Log::SetEnabled(verbose);
 
     if (*playCmd) {
         if (lookAhead) play.strategy = LevelBot::Strategy::LookAhead;
+        if (exact) play.strategy = LevelBot::Strategy::Exact;
         if (!file.empty() && !ReadFile(file, play.levelText)) {
             std::cerr << "cannot read " << file << "\n";
             return 2;
@@ -155,6 +158,7 @@ int main(int argc, char** argv) {
             return 2;
         }
         if (shotLookAhead) shot.strategy = LevelBot::Strategy::LookAhead;
+        if (shotExact) shot.strategy = LevelBot::Strategy::Exact;
         const LevelBot::PlayResult r = LevelBot::Play(shot);
         std::cout << "level " << shot.level << ": " << LevelBot::OutcomeName(r.outcome) << ", moves left " << r.movesLeft
                   << "/" << r.movesGiven << (r.detail.empty() ? "" : " (" + r.detail + ")") << "\n";

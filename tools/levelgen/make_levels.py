@@ -34,13 +34,13 @@ LAST_LEVEL = 601
 SEEDS = [1, 2, 3, 4, 5, 6]
 # CI plays the first seeds of every level it samples: a kept level is won in at least one of them.
 CI_SEEDS = 3
-# The hand-made levels after the first ten bring in the obstacles; the bot plays them looking
-# ahead (the generated levels were kept by what its one-step rule wins).
-FIRST_LOOKED_AHEAD = 11
+# The hand-made levels after the first ten bring in the obstacles; the bot plays them with its
+# exact look-ahead (the generated levels were kept by what its one-step rule wins).
+FIRST_PLAYED_EXACTLY = 11
 
 
-def looks_ahead(n):
-    return FIRST_LOOKED_AHEAD <= n < FIRST_GENERATED
+def plays_exactly(n):
+    return FIRST_PLAYED_EXACTLY <= n < FIRST_GENERATED
 # Moves a candidate gets before its moves are fitted to the bot's wins.
 TRIAL_MOVES = 60
 ATTEMPTS = 8
@@ -132,10 +132,10 @@ class Bot:
             kinds[int(t)] = (name, int(w), int(h), fill == "1")
         return kinds
 
-    def play(self, level, text=None, seeds=SEEDS, look_ahead=False):
+    def play(self, level, text=None, seeds=SEEDS, exact=False):
         args = [self.path, "play", "--level", str(level), "--json", "--seeds", ",".join(map(str, seeds))]
-        if look_ahead:
-            args.append("--look-ahead")
+        if exact:
+            args.append("--exact")
         tmp = None
         if text is not None:
             fd, tmp = tempfile.mkstemp(prefix="level%d-" % level, suffix=".json")
@@ -525,13 +525,14 @@ def write_table(rows, bot, started):
         "",
         "Written by `tools/levelgen/make_levels.py` (do not edit by hand). Every shipped level, played by",
         "the level bot (`levelbot play`) through the match scene with seeds %s. Levels 1-%d and the"
-        % (",".join(map(str, SEEDS)), FIRST_LOOKED_AHEAD - 1),
+        % (",".join(map(str, SEEDS)), FIRST_PLAYED_EXACTLY - 1),
         "generated ones get its one-step rule: the tap that serves the open goals most, else the largest",
-        "group. Levels %d-%d, the hand-made ones that bring in the obstacles, get its look-ahead"
-        % (FIRST_LOOKED_AHEAD, FIRST_GENERATED - 1),
-        "(`--look-ahead`): only what a blast's colour picks counts, specials are made where they reach",
-        "what only specials reach, then the tap that leaves the most goal pieces within reach of a group,",
-        "then the most blocks in this tap and the next. Levels 1-%d are hand-made; %d-%d are generated"
+        "group. Levels %d-%d, the hand-made ones that bring in the obstacles, get its exact look-ahead"
+        % (FIRST_PLAYED_EXACTLY, FIRST_GENERATED - 1),
+        "(`--exact`): its look-ahead's best few taps (only what a blast's colour picks counts, specials",
+        "are made where they reach what only specials reach, then the tap that leaves the most goal",
+        "pieces within reach of a group) are each played to the level's end in a copy of the process,",
+        "and the tap whose play ends best is played. Levels 1-%d are hand-made; %d-%d are generated"
         % (FIRST_GENERATED - 1, FIRST_GENERATED, LAST_LEVEL),
         "along the ramp and kept only when the one-step rule won them at the rate their place asks for.",
         "",
@@ -598,7 +599,7 @@ def main():
         files.append(n)
         n += 1
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
-        results = list(pool.map(lambda n: bot.play(n, look_ahead=looks_ahead(n)), files))
+        results = list(pool.map(lambda n: bot.play(n, exact=plays_exactly(n)), files))
     rows = []
     first_seen = set()
     for n, plays in zip(files, results):

@@ -2,7 +2,7 @@
 // picker and count as moves, it takes the group that serves the goals over a larger one (counting
 // only what a blast of its colour picks), sets up a goal piece for the next move when no tap serves
 // one now, takes the largest group when nothing serves them, and the match's own end decides what
-// it reports.
+// it reports; playing its best taps out in copies of the process ends no worse.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -82,6 +82,11 @@ TEST_P(LevelBotChoice, TakesTheGroupItsRuleNames) {
         EXPECT_EQ(r.score, c.score);
     }
     EXPECT_FALSE(r.goalsOpen.empty() && c.outcome != Outcome::Won);
+    // Playing the look-ahead's taps out in copies of the process ends no worse, in the same moves.
+    const PlayResult e = PlayText(text, 1, Strategy::Exact);
+    EXPECT_EQ(OutcomeName(e.outcome), std::string(OutcomeName(c.outcome))) << e.detail;
+    EXPECT_EQ(e.movesPlayed, c.played);
+    EXPECT_EQ(e.refusedTaps, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -143,6 +148,35 @@ TEST(LevelBot, TheSameSeedPlaysTheSameGame) {
     EXPECT_EQ(a.movesLeft, b.movesLeft);
     EXPECT_EQ(a.score, b.score);
     EXPECT_EQ(a.frames, b.frames);
+}
+
+// Shipped boards the look-ahead loses with these seeds: the win needs what only the real play
+// shows (the refills, the specials a chain leaves, the obstacles' turns). Playing its best taps out
+// in forked copies wins them, and the copies leave the real play as it was: the same seed plays
+// the same game again, and its counts are the real play's own.
+TEST(LevelBot, TheExactLookAheadWinsWhatTheCheapOneLoses) {
+#if defined(__SANITIZE_ADDRESS__)
+    // Minutes under the sanitizer; its sample of the hand-made levels plays the copies too.
+    GTEST_SKIP() << "left to the release build";
+#endif
+    for (const auto& [level, seed] : {std::pair{40, 3u}, {38, 5u}}) {
+        SCOPED_TRACE("level " + std::to_string(level) + " seed " + std::to_string(seed));
+        PlayOptions o;
+        o.level = level;
+        o.seed = seed;
+        o.strategy = Strategy::LookAhead;
+        EXPECT_FALSE(Play(o).won());
+        o.strategy = Strategy::Exact;
+        const PlayResult a = Play(o);
+        EXPECT_TRUE(a.won()) << OutcomeName(a.outcome) << " " << a.detail;
+        EXPECT_EQ(a.movesPlayed, a.movesGiven - a.movesLeft);
+        EXPECT_EQ(a.refusedTaps, 0);
+        const PlayResult b = Play(o);
+        EXPECT_EQ(b.outcome, a.outcome);
+        EXPECT_EQ(b.movesLeft, a.movesLeft);
+        EXPECT_EQ(b.score, a.score);
+        EXPECT_EQ(b.frames, a.frames);
+    }
 }
 
 TEST(LevelBot, ALevelTextThatIsNoLevelFailsWithItsReason) {

@@ -93,13 +93,13 @@ std::vector<LevelRow> PlayAndPrint(const std::vector<int>& levels, const char* t
     return rows;
 }
 
-std::string Describe(const LevelRow& row, const PlayResult& r, bool lookAhead = false) {
+std::string Describe(const LevelRow& row, const PlayResult& r, bool exact = false) {
     std::string open;
     for (const std::string& g : r.goalsOpen) open += " " + g;
     return "level " + std::to_string(row.level) + " seed " + std::to_string(&r - row.plays.data() + 1) + ": " +
            OutcomeName(r.outcome) + (r.detail.empty() ? "" : " (" + r.detail + ")") + (open.empty() ? "" : "; open:" + open) +
            "\nreplay: levelbot play --level " + std::to_string(row.level) + " --seeds " +
-           std::to_string(&r - row.plays.data() + 1) + (lookAhead ? " --look-ahead" : "");
+           std::to_string(&r - row.plays.data() + 1) + (exact ? " --exact" : "");
 }
 
 TEST(ShippedLevels, ThereAreAsManyFilesAsTheMatchReplays) { EXPECT_EQ(ShippedLevelCount(), kLastLevel); }
@@ -140,8 +140,8 @@ INSTANTIATE_TEST_SUITE_P(Generated, ShippedSpread, ::testing::Range(0, kSpreadPa
                          [](const auto& info) { return "part" + std::to_string(info.param + 1); });
 
 // The hand-made levels after the first ten bring in the obstacles one by one. The bot plays them
-// looking ahead, and each must be won in its tries and never lock: a later level may be hard, never
-// impossible. The tries stop at the first win, so a hard level costs more tries than an easy one.
+// with its exact look-ahead, and each must be won in its tries and never lock: a later level may be
+// hard, never impossible. The tries stop at the first win, so a hard level costs more tries than an easy one.
 // They are played in four parts that run side by side.
 constexpr int kHandMadeParts = 4;
 constexpr int kFirstAfterTheFirstTen = 11;
@@ -155,7 +155,7 @@ TEST_P(HandMadeLevels, AreWonInTheirTriesAndNeverLock) {
     for (int n = kFirstAfterTheFirstTen; n < kFirstGenerated; n += step, ++i)
         if (i % kHandMadeParts == GetParam()) levels.push_back(n);
     if (levels.empty()) GTEST_SKIP() << "a step of " << step << " leaves part " << GetParam() + 1 << " no level";
-    const Tries tries{QUORVEL_SAMPLE(QUORVEL_LEVELS_HANDMADE_TRIES), Strategy::LookAhead, true};
+    const Tries tries{QUORVEL_SAMPLE(QUORVEL_LEVELS_HANDMADE_TRIES), Strategy::Exact, true};
     for (const LevelRow& row : PlayAndPrint(levels, "hand-made levels", tries)) {
         if (const PlayResult* broken = row.Broken()) ADD_FAILURE() << Describe(row, *broken, true);
         EXPECT_GT(row.wins(), 0) << "level " << row.level << " is never won in " << row.plays.size()
