@@ -51,10 +51,20 @@ void AddNote(std::vector<double>& buf, size_t start, size_t frames, double f0, d
 
 size_t Frames(double seconds, int rate) { return static_cast<size_t>(std::llround(seconds * rate)); }
 
+// std::lround without the library call, for |x| <= 32767: x - trunc(x) is exact there, so
+// comparing it with one half rounds halves away from zero just the same.
+int16_t RoundSample(double v) {
+    const double x = std::clamp(v, -1.0, 1.0) * 32767;
+    if (!(x >= -32767 && x <= 32767)) return static_cast<int16_t>(std::lround(x));
+    const int i = static_cast<int>(x);
+    const double frac = x - i;
+    return static_cast<int16_t>(i + (frac >= 0.5) - (frac <= -0.5));
+}
+
 AudioClip ToClip(const std::vector<double>& buf, int rate) {
     AudioClip clip{rate, 1, {}};
-    clip.samples.reserve(buf.size());
-    for (double v : buf) clip.samples.push_back(static_cast<int16_t>(std::lround(std::clamp(v, -1.0, 1.0) * 32767)));
+    clip.samples.resize(buf.size());
+    for (size_t i = 0; i < buf.size(); ++i) clip.samples[i] = RoundSample(buf[i]);
     return clip;
 }
 

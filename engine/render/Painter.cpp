@@ -14,15 +14,33 @@ Vec2 RotateAbout(Vec2 p, Vec2 pivot, float cs, float sn) {
     return {pivot.x + d.x * cs - d.y * sn, pivot.y + d.x * sn + d.y * cs};
 }
 
-// Exact distance to a closed polygon, sign by crossing parity (works for concave outlines).
-float PolygonDistance(const std::vector<Vec2>& v, Vec2 p) {
-    float d = Dot(p - v[0], p - v[0]);
-    float s = 1;
+// One polygon side, from v to the previous corner, with what every pixel would recompute.
+struct Edge {
+    Vec2 v, e;       // corner and the side's vector
+    float len2;      // Dot(e, e)
+    float nextY;     // the previous corner's y
+};
+
+std::vector<Edge> MakeEdges(const std::vector<Vec2>& v) {
+    std::vector<Edge> edges;
+    edges.reserve(v.size());
     for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i++) {
-        Vec2 e = v[j] - v[i], w = p - v[i];
-        Vec2 b = w - e * std::clamp(Dot(w, e) / Dot(e, e), 0.0f, 1.0f);
+        Vec2 e = v[j] - v[i];
+        edges.push_back({v[i], e, Dot(e, e), v[j].y});
+    }
+    return edges;
+}
+
+// Exact distance to a closed polygon, sign by crossing parity (works for concave outlines).
+float PolygonDistance(const std::vector<Edge>& edges, Vec2 p) {
+    Vec2 w0 = p - edges[0].v;
+    float d = Dot(w0, w0);
+    float s = 1;
+    for (const Edge& g : edges) {
+        Vec2 w = p - g.v;
+        Vec2 b = w - g.e * std::clamp(Dot(w, g.e) / g.len2, 0.0f, 1.0f);
         d = std::min(d, Dot(b, b));
-        bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+        bool c1 = p.y >= g.v.y, c2 = p.y < g.nextY, c3 = g.e.x * w.y > g.e.y * w.x;
         if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
     }
     return s * std::sqrt(d);
@@ -45,6 +63,21 @@ float UnitHeart(Vec2 p) {
 Shape WithBounds(std::function<float(Vec2)> f, float x0, float y0, float x1, float y1) {
     return Shape{std::move(f), x0, y0, x1, y1};
 }
+
+// std::lround(Clamp01(v) * 255) without the library call: for x in [0, 255] the fraction
+// x - trunc(x) is exact, so comparing it with one half rounds halves away from zero the same way.
+uint8_t To8(float v) {
+    float x = Clamp01(v) * 255;
+    if (!(x >= 0 && x <= 255)) return static_cast<uint8_t>(std::lround(x));
+    int i = static_cast<int>(x);
+    return static_cast<uint8_t>(i + (x - static_cast<float>(i) >= 0.5f ? 1 : 0));
+}
+
+// A single colour everywhere; Fill recognises it and skips the per-pixel call.
+struct FlatPaint {
+    Color c;
+    Color operator()(Vec2, Vec2) const { return c; }
+};
 
 // Premultiplied source over destination.
 void Over(Color& d, Color s) {
@@ -99,7 +132,7 @@ Shape Shape::Polygon(std::vector<Vec2> pts) {
         x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
         x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
     }
-    return WithBounds([pts = std::move(pts)](Vec2 p) { return PolygonDistance(pts, p); }, x0, y0, x1, y1);
+    return WithBounds([edges = MakeEdges(pts)](Vec2 p) { return PolygonDistance(edges, p); }, x0, y0, x1, y1);
 }
 
 Shape Shape::Star(Vec2 c, float outer, float inner, int points, float rotationDeg) {
@@ -163,7 +196,7 @@ Shape Shape::Rotate(Vec2 pivot, float degrees) const {
 
 // ---- paint ----
 
-Paint::Paint(Color c) : at([c](Vec2, Vec2) { return c; }) {}
+Paint::Paint(Color c) : at(FlatPaint{c}) {}
 
 Paint Paint::Vertical(Color top, Color bottom) {
     Paint p(top);
@@ -191,12 +224,14 @@ void Painter::Fill(const Shape& shape, const Paint& paint, float feather) {
     int xb = std::min(width_, static_cast<int>(std::ceil(shape.x1 + pad)));
     int yb = std::min(height_, static_cast<int>(std::ceil(shape.y1 + pad)));
     float bw = std::max(shape.x1 - shape.x0, 1e-3f), bh = std::max(shape.y1 - shape.y0, 1e-3f);
+    // Most fills are one colour: look it up once instead of calling the paint per pixel.
+    const FlatPaint* flat = paint.at.target<FlatPaint>();
     for (int y = ya; y < yb; ++y)
         for (int x = xa; x < xb; ++x) {
             Vec2 p{x + 0.5f, y + 0.5f};
             float cover = Clamp01(0.5f - shape.distance(p) / feather);
             if (cover <= 0) continue;
-            Color c = paint.at(p, {(p.x - shape.x0) / bw, (p.y - shape.y0) / bh});
+            Color c = flat ? flat->c : paint.at(p, {(p.x - shape.x0) / bw, (p.y - shape.y0) / bh});
             float a = Clamp01(c.a) * cover;
             Over(pixels_[static_cast<size_t>(y) * width_ + x], {c.r * a, c.g * a, c.b * a, a});
         }
@@ -274,11 +309,10 @@ std::shared_ptr<SDL_Surface> Painter::ToSurface() const {
         auto* row = static_cast<uint8_t*>(raw->pixels) + static_cast<size_t>(y) * raw->pitch;
         for (int x = 0; x < width_; ++x) {
             const Color& c = straight[static_cast<size_t>(y) * width_ + x];
-            auto to8 = [](float v) { return static_cast<uint8_t>(std::lround(Clamp01(v) * 255)); };
-            row[x * 4 + 0] = to8(c.r);
-            row[x * 4 + 1] = to8(c.g);
-            row[x * 4 + 2] = to8(c.b);
-            row[x * 4 + 3] = to8(c.a);
+            row[x * 4 + 0] = To8(c.r);
+            row[x * 4 + 1] = To8(c.g);
+            row[x * 4 + 2] = To8(c.b);
+            row[x * 4 + 3] = To8(c.a);
         }
     }
     SDL_UnlockSurface(raw);
